@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/capdriver/CaptureConfig.h"
+#include "platform/capdriver/CaptureTrace.h"
+#include "platform/capdriver/CaptureTypes.h"
+#include "platform/capdriver/CaptureWindow.h"
+#include "platform/capdriver/DeviceList.h"
+#include "platform/capdriver/TimeSource.h"
+#include "platform/capdriver/V4l2Io.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace platform::capdriver {
+
+// The capture layer: the device list and the capture windows, driven by one typed
+// call per capture-window message. main makes one and hands it on by reference.
+//
+// Every call is made on the user-interface thread and returns promptly. A call on
+// handle 0, or on a handle whose window is gone, does nothing and returns false
+// (the zero the messages answer). The layer reads its settings from the
+// environment when it is first used. It keeps per device, for the whole run, the
+// format chosen on any of its windows, and gives it to the next window that
+// connects the same device.
+class CaptureSystem {
+public:
+    // Real clock and real devices.
+    CaptureSystem();
+    // Null arguments stand for the real ones.
+    CaptureSystem(std::shared_ptr<const TimeSource> clock, std::shared_ptr<V4l2Io> v4l2);
+    ~CaptureSystem();
+    CaptureSystem(const CaptureSystem&) = delete;
+    CaptureSystem& operator=(const CaptureSystem&) = delete;
+
+    // Reads the settings from the environment again (tests change them).
+    void reloadSettings();
+    const CaptureConfig& config();
+
+    // The device at index 0..9. Asking for index 0 scans the devices again.
+    bool capGetDriverDescriptionA(int index, QString& name, QString& version);
+    // A child widget of parent at the given place and size; 0 when none can be made.
+    CaptureHandle capCreateCaptureWindowA(const QString& windowName, quint32 style, int x, int y, int width,
+                                          int height, QWidget* parent, int id);
+
+    // False when the device is missing, busy or out of range.
+    bool capDriverConnect(CaptureHandle handle, int index);
+    // Releases the device for other windows and programs.
+    bool capDriverDisconnect(CaptureHandle handle);
+    // The connected device's name, cut to bufferSize - 1 characters.
+    bool capDriverGetName(CaptureHandle handle, QString& name, int bufferSize = 128);
+    bool capPreview(CaptureHandle handle, bool on);
+    bool capPreviewRate(CaptureHandle handle, int milliseconds);
+    bool capPreviewScale(CaptureHandle handle, bool on);
+    // The newest frame becomes the window's current frame.
+    bool capGrabFrameNoStop(CaptureHandle handle);
+    // The current frame onto the clipboard as an image.
+    bool capEditCopy(CaptureHandle handle);
+    // The current frame as a 24-bit BMP file; false when it cannot be written.
+    bool capFileSaveDIB(CaptureHandle handle, const QString& path);
+    // True only when the device delivers exactly this format from now on.
+    bool capSetVideoFormat(CaptureHandle handle, const BitmapFormat& format);
+    bool capGetVideoFormat(CaptureHandle handle, BitmapFormat& format);
+    // The device's modal settings dialog.
+    bool capDlgVideoSource(CaptureHandle handle);
+    bool capCaptureStop(CaptureHandle handle);
+
+    // The window's current frame, sharing its pixels (no copy); null when none.
+    QImage lastFrame(CaptureHandle handle) const;
+    // The widget behind a handle, for placing and showing it; null when gone.
+    QWidget* window(CaptureHandle handle) const;
+
+private:
+    // What the layer keeps per device for the whole run.
+    struct DeviceSettings {
+        std::optional<BitmapFormat> videoFormat;
+    };
+
+    void ensureConfigured();
+    CaptureWindow* find(CaptureHandle handle) const;
+    CaptureDevice* connectedDevice(CaptureHandle handle) const;
+    bool traced(CaptureHandle handle, const char* message, const QStringList& arguments, bool result);
+    bool connectWindow(CaptureWindow* window, int index);
+    bool setFormat(CaptureWindow* window, const BitmapFormat& format);
+    bool showSourceDialog(CaptureWindow* window);
+
+    std::shared_ptr<const TimeSource> clock_;
+    CaptureConfig config_;
+    bool configured_ = false;
+    bool scanned_ = false;
+    DeviceList devices_;
+    CaptureTrace trace_;
+    std::map<CaptureHandle, QPointer<CaptureWindow>> windows_;
+    CaptureHandle nextHandle_ = 1;
+    std::map<QString, DeviceSettings> deviceSettings_;
+};
+
+}  // namespace platform::capdriver
