@@ -1,0 +1,307 @@
+#include "AviProbe.h"
+#include "MainWindowHarness.h"
+#include "buttons/StyledButton.h"
+#include "platform/capdriver/CaptureSystem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using platform::capdriver::SequenceStatus;
+
+namespace {
+
+// The main window over a 160 x 120 test pattern, recording at 25 frames a second.
+struct Recording : ::testing::Test, MainWindowHarness {
+    QStringList notices;
+    QStringList titles;
+
+    frmMain& open(const QString& commandLine = QString())
+    {
+        qputenv("TOLVEX_SYNTH_FORMAT", "160x120");
+        qputenv("TOLVEX_SYNTH_SCENE", "bars");
+        qputenv("TOLVEX_SYNTH_CONNECT_FAIL", "0");
+        qputenv("TOLVEX_SYNTH_DEVICES", "1");
+        capture->reloadSettings();
+        frmMain& m = start(commandLine);
+        watch(m);
+        return m;
+    }
+    void watch(frmMain& m)
+    {
+        QObject::connect(&m, &frmMain::noticeShown, [this](const QString& t) { notices << t; });
+        QObject::connect(&m, &QWidget::windowTitleChanged, [this](const QString& t) { titles << t; });
+    }
+    frmMain& previewing()
+    {
+        frmMain& m = open();
+        s.VidCompressDialog = 0;
+        m.show();
+        m.cmdStart_Click();
+        return m;
+    }
+    SequenceStatus status(frmMain& m)
+    {
+        SequenceStatus st;
+        capture->capGetStatus(m.capwnd(), st);
+        return st;
+    }
+    // Waits until the recording has written this many frames.
+    void recordFrames(frmMain& m, int frames)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status(m).framesWritten >= frames; }, 5000));
+    }
+    QStringList files(const QString& folder) const
+    {
+        return QDir(box.programFolder() + "/" + folder).entryList({"*.avi"}, QDir::Files);
+    }
+    AviInfo only(const QString& folder) const
+    {
+        const QStringList names = files(folder);
+        EXPECT_EQ(names.size(), 1) << names.join(", ").toStdString();
+        return names.isEmpty() ? AviInfo{} : probeAvi(box.programFolder() + "/" + folder + "/" + names[0]);
+    }
+    static QString enabledButtons(frmMain& m)
+    {
+        QString states;
+        for (StyledButton* b : {m.cmdStart, m.cmdStop, m.cmdSnapShot, m.cmdRecord, m.cmdSetup, m.cmdBurst,
+                                m.StyledButton13, m.Check1, m.Check3})
+            states += b->Enabled() ? '1' : '0';
+        return states;
+    }
+};
+
+}  // namespace
+
+TEST_F(Recording, RecordButtonRecordsUntilStopAndThenPreviewsAgain)
+{
+    frmMain& m = previewing();
+    m.cmdRecord_Click();
+    EXPECT_TRUE(m.Recording);
+    EXPECT_EQ(m.windowTitle(), "Recording Video......");
+    EXPECT_EQ(enabledButtons(m), "010000000");
+    EXPECT_FALSE(m.txtSaveInterval->isEnabled());
+    EXPECT_TRUE(m.tmrFlash->isActive());
+    EXPECT_FALSE(m.Image1->isHidden());
+    EXPECT_TRUE(m.Image4->isHidden());
+    EXPECT_EQ(s.SaveMode, 3);
+    EXPECT_EQ(m.ViewerFolderIndex, 2);
+    EXPECT_EQ(s.NumAudioRequested, 10);
+    recordFrames(m, 25);
+
+    m.cmdStop_Click();
+    EXPECT_TRUE(titles.contains("Please WAIT while closing recording...."));
+    EXPECT_EQ(notices, QStringList{"Recording Ended"});
+    EXPECT_FALSE(m.Recording);
+    EXPECT_EQ(m.windowTitle(), m.BaseTitle);
+    EXPECT_FALSE(m.tmrFlash->isActive());
+    EXPECT_TRUE(m.imgRecFlash->isHidden());
+    EXPECT_TRUE(m.tmrMain->isActive());
+    const AviInfo info = only("CamVideos");
+    ASSERT_TRUE(info.ok) << info.error.toStdString();
+    EXPECT_DOUBLE_EQ(info.fps, 25.0);
+    EXPECT_GE(info.seconds, 1.0);
+    EXPECT_EQ(info.size, QSize(160, 120));
+    EXPECT_EQ(info.videoCodec, "mjpeg");
+}
+
+TEST_F(Recording, EscInTheTinyViewEndsTheRecordingWithAFile)
+{
+    frmMain& m = previewing();
+    m.Picture3->hide();
+    m.cmdRecord_Click();
+    EXPECT_EQ(m.windowTitle(), "Recording Video... Press ESC to stop recording");
+    recordFrames(m, 10);
+    // The stop button has the focus; ESC reaches the window all the same.
+    m.cmdStop->setFocus();
+    QTest::keyClick(m.cmdStop, Qt::Key_Escape);
+    EXPECT_TRUE(titles.contains("Please wait while ending recording...."));
+    EXPECT_TRUE(titles.contains("Please WAIT while closing recording...."));
+    EXPECT_EQ(notices, QStringList{"Recording Ended"});
+    EXPECT_FALSE(m.Recording);
+    EXPECT_FALSE(m.EscStopped);
+    const AviInfo info = only("CamVideos");
+    ASSERT_TRUE(info.ok) << info.error.toStdString();
+    EXPECT_GT(info.seconds, 0.3);
+
+    // ESC without a recording leaves the preview's capture window alone.
+    const qint32 preview = m.capwnd();
+    QTest::keyClick(&m, Qt::Key_Escape);
+    EXPECT_EQ(m.capwnd(), preview);
+    EXPECT_EQ(notices.size(), 1);
+}
+
+TEST_F(Recording, AButtonRecordingIsNotEndedByTheMotionCount)
+{
+    frmMain& m = previewing();
+    s.MultipleMotionRecords = 1;
+    s.MotionRecordingDuration = 4;
+    m.cmdRecord_Click();
+    for (int i = 0; i < 20; ++i)
+        m.tmrFlash_Timer();
+    EXPECT_TRUE(m.Recording);
+    EXPECT_TRUE(status(m).running);
+    m.cmdStop_Click();
+}
+
+TEST_F(Recording, MotionRecordingLastsItsDurationAndArmsAgain)
+{
+    frmMain& m = previewing();
+    s.MotionRecordingDuration = 4;
+    s.MultipleMotionRecords = 1;
+    s.VidCompressDialog = 1;  // never shown in motion-record mode
+    m.selectSaveOption(3);
+    ASSERT_EQ(s.MotionRecordMode, 1);
+    m.startMotionRecording();
+    ASSERT_TRUE(m.Recording);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !status(m).running; }, 8000));
+    EXPECT_TRUE(status(m).result.ok);
+    // The mark's count ends the recording window after the duration.
+    for (int tick = 0; tick < 20 && m.Recording; ++tick)
+        m.tmrFlash_Timer();
+    EXPECT_FALSE(m.Recording);
+    EXPECT_EQ(notices, QStringList{"Recording Ended"});
+    EXPECT_EQ(s.MotionRecordMode, 1);
+    EXPECT_TRUE(m.tmrAutoMotion->isActive());
+    EXPECT_EQ(m.windowTitle(), m.BaseTitle + " *MotionRecord mode*");
+    const AviInfo info = only("CamMotionRecordings");
+    ASSERT_TRUE(info.ok) << info.error.toStdString();
+    EXPECT_NEAR(info.seconds, 4.0, 0.5);
+    EXPECT_TRUE(files("CamVideos").isEmpty());
+}
+
+TEST_F(Recording, CancelInTheCompressionDialogStillRecords)
+{
+    frmMain& m = previewing();
+    s.VidCompressDialog = 1;
+    bool asked = false;
+    // The recording yields before the dialog opens; the answer waits for the dialog.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        answer.stop();
+        asked = dialog->windowTitle() == "Video Compression";
+        dialog->findChild<QPushButton*>("cancelButton")->click();
+    });
+    answer.start(10);
+    m.cmdRecord_Click();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(m.Recording);
+    recordFrames(m, 5);
+    m.cmdStop_Click();
+    EXPECT_EQ(only("CamVideos").videoCodec, "mjpeg");
+}
+
+TEST_F(Recording, SoundTrackFollowsDisableAudioCap)
+{
+    qputenv("TOLVEX_AUDIO", "synthetic");
+    for (int16_t disable : {0, 1}) {
+        SCOPED_TRACE(disable);
+        frmMain& m = previewing();
+        s.DisableAudioCap = disable;
+        s.SaveFileNameOptions = 2;
+        m.cmdRecord_Click();
+        recordFrames(m, 10);
+        m.cmdStop_Click();
+        const QStringList names = files("CamVideos");
+        ASSERT_FALSE(names.isEmpty());
+        const AviInfo info = probeAvi(box.programFolder() + "/CamVideos/" + names.last());
+        ASSERT_TRUE(info.ok);
+        EXPECT_EQ(info.audioStreams, disable ? 0 : 1);
+        if (!disable) {
+            EXPECT_EQ(info.sampleRate, 11025);
+            EXPECT_EQ(info.bitsPerSample, 8);
+            EXPECT_EQ(info.channels, 1);
+        }
+        w.reset();
+    }
+    qunsetenv("TOLVEX_AUDIO");
+}
+
+TEST_F(Recording, CounterNamesAdvanceTheCounterPicturesShare)
+{
+    frmMain& m = previewing();
+    s.SaveFileNameOptions = 2;
+    s.FileCounter = 41;
+    m.cmdRecord_Click();
+    m.cmdStop_Click();
+    EXPECT_EQ(files("CamVideos"), QStringList{"Cam00041.avi"});
+    EXPECT_EQ(s.FileCounter, 42);
+}
+
+TEST_F(Recording, RecordSwitchRecordsAfterTheWholeStartUp)
+{
+    frmMain& m = open("/record");
+    EXPECT_TRUE(m.Recording);
+    EXPECT_EQ(m.windowTitle(), "Recording Video......");
+    EXPECT_TRUE(status(m).running);
+    EXPECT_EQ(s.VidCompressDialog, 1);
+    recordFrames(m, 5);
+    m.cmdStop_Click();
+    EXPECT_TRUE(only("CamVideos").ok);
+}
+
+TEST_F(Recording, AFolderThatCannotBeWrittenGivesANoticeAndNoRecordingState)
+{
+    frmMain& m = previewing();
+    box.writeFile("plainfile", "x");
+    s.VideoPath = box.programFolder() + "/plainfile/CamVideos";
+    m.cmdRecord_Click();
+    EXPECT_FALSE(m.Recording);
+    EXPECT_NE(m.windowTitle(), "Recording Video......");
+    EXPECT_FALSE(m.tmrFlash->isActive());
+    EXPECT_EQ(notices, QStringList{"Recording Failed: the video file could not be made"});
+    EXPECT_TRUE(m.tmrMain->isActive());
+    EXPECT_TRUE(m.cmdRecord->Enabled());
+
+    // A video folder removed since the start-up is made again.
+    s.VideoPath = box.programFolder() + "/gone/CamVideos";
+    m.cmdRecord_Click();
+    EXPECT_TRUE(m.Recording);
+    m.cmdStop_Click();
+    EXPECT_EQ(QDir(s.VideoPath).entryList({"*.avi"}).size(), 1);
+}
+
+TEST_F(Recording, ARecordingThatBreaksOffEndsWithANoticeAndAFile)
+{
+    frmMain& m = previewing();
+    s.BIndexSize = 10;
+    m.cmdRecord_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !status(m).running; }, 5000));
+    m.tmrFlash_Timer();
+    EXPECT_FALSE(m.Recording);
+    EXPECT_EQ(notices, QStringList({"Recording Ended", "Recording Ended: the index is full"}));
+    EXPECT_TRUE(m.tmrMain->isActive());
+    EXPECT_TRUE(only("CamVideos").ok);
+}
+
+TEST_F(Recording, TheRecordingNeverHoldsTheWindowWhateverRecThreadYieldSays)
+{
+    frmMain& m = previewing();
+    s.RecThreadYield = 1;
+    QElapsedTimer took;
+    took.start();
+    m.cmdRecord_Click();
+    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_TRUE(status(m).running);
+    m.cmdStop_Click();
+}
+
+TEST_F(Recording, TheVideoFormatChosenOnThePreviewReachesTheRecording)
+{
+    frmMain& m = previewing();
+    ASSERT_TRUE(capture->capSetVideoFormat(m.capwnd(), platform::capdriver::BitmapFormat::rgb24({176, 144})));
+    m.cmdRecord_Click();
+    recordFrames(m, 3);
+    m.cmdStop_Click();
+    EXPECT_EQ(only("CamVideos").size, QSize(176, 144));
+}
