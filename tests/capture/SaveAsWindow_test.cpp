@@ -245,7 +245,7 @@ TEST_F(SaveAsWindow, TypingShotInTheDesktopDialogWithTheFirstFilterWritesShotBmp
         title = d->windowTitle();
         proposed = d->selectedFiles().value(0);
         d->selectNameFilter(d->nameFilters().at(0));
-        d->selectFile("shot");
+        typeFileName(*d, "shot");
         static_cast<QDialog*>(d)->accept();
     });
     m.cmdSaveAs_Click();
@@ -405,7 +405,7 @@ TEST_F(SaveAsWindow, TheDesktopDialogShowsTheFilterTextsOnceAndKeepsTheChosenFil
             shown << types->itemText(i);
         current = types->currentText();
         types->setCurrentIndex(1);  // "Bitmap Files 'Scaled Size' (*.bmp)", by the list as a user picks it
-        d->selectFile("scaled");
+        typeFileName(*d, "scaled");
         static_cast<QDialog*>(d)->accept();
     });
     m.cmdSaveAs_Click();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -92,4 +94,14 @@ void ModalAnswer::finish()
 void answerNextModal(std::function<void(QWidget*)> act, std::source_location where)
 {
     new ModalAnswer({}, [act = std::move(act)](QWidget& w) { act(&w); }, ModalAnswer::kDefaultDeadlineMs, true, where);
+}
+
+void typeFileName(QFileDialog& dialog, const QString& name, std::source_location where)
+{
+    auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (!field) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "the file dialog has no name field";
+        return;
+    }
+    field->setText(name);
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class QFileDialog;
+
 class QDialog;
 
 #include <functional>
@@ -80,3 +82,10 @@ void answerNextModalOf(std::function<void(W*)> act, std::source_location where =
     new ModalAnswer(modalOfKind<W>(), [act = std::move(act)](QWidget& w) { act(qobject_cast<W*>(&w)); },
                     ModalAnswer::kDefaultDeadlineMs, true, where);
 }
+
+// Puts `name` (a file name or a whole path) in a file dialog's name field, as the user
+// types it. The dialog's own selectFile() leaves the field alone while the field has
+// the focus, and whether it has it by then depends on when the platform activated the
+// dialog.
+void typeFileName(QFileDialog& dialog, const QString& name,
+                  std::source_location where = std::source_location::current());

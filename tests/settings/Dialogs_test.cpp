@@ -34,7 +34,7 @@ void chooseFile(const QString& path, int filterIndex = 0,
         auto* d = qobject_cast<QFileDialog*>(w);
         if (filterIndex > 0)
             d->selectNameFilter(d->nameFilters().at(filterIndex - 1));
-        d->selectFile(path);
+        typeFileName(*d, path);
         static_cast<QDialog*>(d)->accept();  // QFileDialog's own accept() is protected
     }, where);
 }
