@@ -18,8 +18,9 @@
 // held to the limit is taken with one (session_bus:1; the benchmark starts a private
 // dbus-daemon when the display has none and ends it afterwards). Without one
 // (session_bus:0), that connection runs dbus-launch at every start of every such
-// program, the bare label window's as the program's; the daemon it leaves for the
-// display ends with the display.
+// program, the bare label window's as the program's (which makes it on a thread while
+// it connects to the display); the daemon it leaves for the display ends with the
+// display.
 // Reported (medians over the iterations, in ms): bare_ms, main_ms, and of main_ms
 // build_ms (construction) and load_ms (Form_Load); ratio (main_ms / bare_ms) and
 // limit; cold_bare_ms and cold_main_ms of the first iteration; managed (1 when a

@@ -9,6 +9,7 @@
 #include "platform/net/CurlApi.h"
 #include "platform/net/FtpWorker.h"
 #include "platform/print/CupsApi.h"
+#include "platform/shell/SessionBus.h"
 #include "platform/shell/Shell.h"
 #include "platform/sound/SoundOutput.h"
 #include "platform/shell/TerminationSignals.h"
@@ -35,10 +36,12 @@ constexpr int kPreloadAfterMs = 1000;
 
 int main(int argc, char** argv)
 {
+    std::jthread sessionBus = platform::connectSessionBusAhead();
     std::jthread fontConfiguration = platform::gdi::readFontConfigurationAhead();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tolvex");
     fontConfiguration.join();
+    sessionBus.join();
 
     SettingsModel settings;
     Registry registry;
