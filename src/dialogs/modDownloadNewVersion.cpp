@@ -7,8 +7,12 @@
 #include "settings/Prompts.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QUrl>
+
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -35,23 +39,38 @@ std::optional<VersionFile> readVersionFile(const QString& path)
     return parseVersionFile(read.bytes);
 }
 
+// Runs `work` on a thread of its own while the window's thread waits for it in an
+// event loop that takes no user input: the windows are painted and timers tick
+// meanwhile, and a key or a click waits until the work is done.
+template <typename Work>
+auto runAside(Work work) -> decltype(work())
+{
+    QEventLoop wait;
+    std::optional<decltype(work())> result;
+    std::jthread worker([&] {
+        result.emplace(work());
+        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    return std::move(*result);
+}
+
 }  // namespace
 
 bool IsConnected(const QString& versionFileAddress)
 {
     const QUrl address(versionFileAddress);
     if (platform::isLoopbackAddress(address))
-        return true;
-    return platform::worthTrying(platform::desktopReach(), address);
+        return true;  // nothing to ask the desktop about
+    // Asked aside: the desktop's network service may take up to its limit to answer.
+    return platform::worthTrying(runAside([] { return platform::desktopReach(); }), address);
 }
 
 bool DownloadFile(const QString& address, const QString& localFile)
 {
-    QCoreApplication::processEvents();
     const auto isVersionFile = [](const QByteArray& content) { return parseVersionFile(content).ok; };
-    const platform::Result result = platform::downloadUrlToFile(address, localFile, {}, isVersionFile);
-    QCoreApplication::processEvents();
-    return result.ok;
+    return runAside([&] { return platform::downloadUrlToFile(address, localFile, {}, isVersionFile); }).ok;
 }
 
 void CheckNewVersion(UpdateCheckServices& services, const UpdateCheckRequest& request)

@@ -12,11 +12,14 @@ class QWidget;
 class Shell;
 
 // Whether the machine can reach the version file's address (see platform::worthTrying).
+// The desktop's network service is asked on a thread of its own (see DownloadFile).
 bool IsConnected(const QString& versionFileAddress);
 
 // Copies the address to the local file; the old local file stays unless a whole
-// version file arrived. Pending events run before and after, so the waiting
-// window is painted while the user-interface thread waits.
+// version file arrived. The transfer runs on a thread of its own while the calling
+// window's thread waits in an event loop that takes no user input, so the waiting
+// window is painted and the timers tick however long the server takes (within the
+// download's limits).
 bool DownloadFile(const QString& address, const QString& localFile);
 
 struct UpdateCheckServices {

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,22 @@ TEST_F(CheckNewVersionTest, SwitchedOffOrOfflineItOnlyCounts)
     EXPECT_EQ(registry.get("WaitForNew"), "8");
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(prompts.boxes.isEmpty());
+}
+
+TEST_F(CheckNewVersionTest, TheWindowsThreadTurnsWhileASlowServerAnswers)
+{
+    server.serve("slow-dversion.ver", "124\nUpdate\n");
+    request.versionFileAddress = server.url("slow-dversion.ver");
+    fromTheSixthStart();
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(20);
+    check();
+    // The answer takes a second: a blocked thread would tick once at the most.
+    EXPECT_GE(ticks, 10) << "the window's thread waited for the server without running its events";
+    EXPECT_EQ(prompts.boxes.size(), 1) << "the slow answer still came and was offered";
+    EXPECT_EQ(server.requests(), QStringList{"GET /slow-dversion.ver"});
 }
 
 TEST_F(CheckNewVersionTest, ANewerVersionIsOfferedAndNoDeclinesItForGood)
