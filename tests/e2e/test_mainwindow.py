@@ -1,10 +1,14 @@
 """The main window under a window manager: hot keys during a recording, notices that
-are painted while the program waits, starting minimized, the stored window size and
-the minimum, and motion detection whenever a change falls against its cycle."""
+are painted while the program waits, the update check's waiting window painted while
+a slow server answers, starting minimized, the stored window size and the minimum,
+and motion detection whenever a change falls against its cycle."""
 
 import configparser
+import http.server
 import os
 import re
+import subprocess
+import threading
 import time
 import unittest
 
@@ -34,6 +38,50 @@ def stored_window(run):
         if store.has_option(section, "Width"):
             return tuple(int(store[section][k]) for k in ("Left", "Top", "Width", "Height"))
     raise e2e.E2EError(f"no window size stored in {path}")
+
+
+def count_starts_from(run, starts):
+    """Makes the per-user store say that `starts` starts have been counted."""
+    path = os.path.join(run.config, "VykOndrelSoft.ini")
+    with open(path, encoding="utf-8") as f:
+        lines = [line for line in f.read().splitlines() if not line.startswith("WaitForNew=")]
+    lines.insert(lines.index("[Tolvex]") + 1, f"WaitForNew={starts}")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+class SlowVersionServer:
+    """A web server on 127.0.0.1 that answers every request for the version file only
+    after `delay` seconds, with a version older than the program's. Ended with the case."""
+
+    def __init__(self, delay):
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                server.asked.set()
+                time.sleep(delay)
+                body = b"1\r\nAn old version\r\n"
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+                server.answered.set()
+
+            def log_message(self, *args):
+                pass
+
+        self.asked = threading.Event()
+        self.answered = threading.Event()
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/dversion.ver"
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+        self.thread.join(10)
 
 
 class MainWindow(e2e.TestCase):
@@ -109,6 +157,37 @@ class MainWindow(e2e.TestCase):
                 pass  # it closed between the look-up and the picture
         self.assertIn(True, looks, f"the notice was one flat colour each time ({len(looks)} looks)")
         app.wait_window(e2e.MAIN_TITLE)
+        self.assertEqual(app.stop(), 0)
+
+    def test_the_update_wait_is_painted_while_a_slow_server_answers(self):
+        server = SlowVersionServer(delay=8.0)
+        self.addCleanup(server.close)
+        run = self.first_run()
+        count_starts_from(run, 6)  # from the sixth counted start on, the start-up asks
+        app = self.restart(run, env={"TOLVEX_UPDATE_VERSION_FILE": server.url}, wait_title=None)
+        e2e.wait_for(server.asked.is_set, 20, "the start-up did not ask for the version file")
+        wait = app.wait_window(r"^Tolvex$", 10)
+        e2e.wait_for(lambda: not self.desktop.pixels_uniform(wait), 5, "the waiting window was never painted")
+        before = self.desktop.screenshot(os.path.join(app.case_root, "wait-before.png"), wait)
+
+        # Another window covers it and goes: the uncovered window is painted again.
+        x, y, width, height = self.desktop.geometry(wait)
+        cover = self.desktop._spawn(["xmessage", "-geometry", f"{width}x{height}+{x}+{y}",
+                                     "-bg", "red", "-fg", "red", "cover"])
+        e2e.wait_for(lambda: self.desktop.find_window("^xmessage$"), 10, "the covering window did not show")
+        e2e._end_process(cover)
+        self.desktop.wait_window_gone("^xmessage$", 10)
+        after = os.path.join(app.case_root, "wait-after.png")
+
+        def painted_again():
+            self.desktop.screenshot(after, wait, timeout=5)
+            out = subprocess.run(["compare", "-metric", "AE", before, after, "null:"],
+                                 capture_output=True, text=True, timeout=20)
+            return out.stderr.strip() == "0"
+        e2e.wait_for(painted_again, 3, "the waiting window was not painted again while the server was awaited")
+        self.assertFalse(server.answered.is_set(), "the server answered before the window was looked at")
+        app.wait_window(e2e.MAIN_TITLE, 20)
+        app.wait_window_gone(r"^Tolvex$", 10)
         self.assertEqual(app.stop(), 0)
 
     # -- 3: starting minimized ---------------------------------------------------
