@@ -423,7 +423,7 @@ BENCHMARK(BM_ProgramStartBesideABareProgram)
     ->Args({0, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+    ->Iterations(31);
 BENCHMARK(BM_MainWindowShownBesideABareWindow)
     ->ArgName("window_manager")
     ->Arg(1)
@@ -436,6 +436,6 @@ BENCHMARK(BM_ProgramStartBesideABareProgram)
     ->Args({1, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+    ->Iterations(31);
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "platform/capdriver/LibV4l2Io.h"
 
+#include "platform/capdriver/V4l2Api.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <libv4l2.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -41,32 +41,36 @@ QStringList LibV4l2Io::listNodes()
 
 int LibV4l2Io::open(const QString& path)
 {
+    if (!v4l2::load()) {
+        errno = ENOENT;  // the library's reason is logged once
+        return -1;
+    }
     // Non-blocking, so no call on the device can hang the caller.
-    return v4l2_open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    return v4l2::fn().v4l2_open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
 }
 
 int LibV4l2Io::close(int fd)
 {
-    return v4l2_close(fd);
+    return v4l2::fn().v4l2_close(fd);
 }
 
 int LibV4l2Io::ioctl(int fd, unsigned long request, void* arg)
 {
     int r;
     do {
-        r = v4l2_ioctl(fd, request, arg);
+        r = v4l2::fn().v4l2_ioctl(fd, request, arg);
     } while (r == -1 && errno == EINTR);
     return r;
 }
 
 void* LibV4l2Io::mmap(std::size_t length, int fd, off_t offset)
 {
-    return v4l2_mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, offset);
+    return v4l2::fn().v4l2_mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, offset);
 }
 
 int LibV4l2Io::munmap(void* start, std::size_t length)
 {
-    return v4l2_munmap(start, length);
+    return v4l2::fn().v4l2_munmap(start, length);
 }
 
 int LibV4l2Io::poll(int fd, int timeoutMs)

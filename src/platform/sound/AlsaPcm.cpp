@@ -1,9 +1,15 @@
 #include "platform/sound/AlsaPcm.h"
 
+#include <cerrno>
+
 PcmHandle openPcm(const QByteArray& name, snd_pcm_stream_t direction, int& error)
 {
+    if (!alsa::load()) {
+        error = -ENOENT;
+        return PcmHandle();
+    }
     snd_pcm_t* raw = nullptr;
-    error = snd_pcm_open(&raw, name.constData(), direction, SND_PCM_NONBLOCK);
+    error = alsa::fn().snd_pcm_open(&raw, name.constData(), direction, SND_PCM_NONBLOCK);
     return PcmHandle(error < 0 ? nullptr : raw);
 }
 
@@ -14,7 +20,7 @@ PcmHandle openPlaybackPcm(const QByteArray& name, int& error)
 
 int setPlaybackParams(snd_pcm_t* pcm, snd_pcm_format_t format, unsigned channels, unsigned rate)
 {
-    return snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, channels, rate, 1,
+    return alsa::fn().snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, channels, rate, 1,
                               kPcmLatencyMicroseconds);
 }
 
@@ -27,10 +33,10 @@ PcmWriteEnd writeFrames(snd_pcm_t* pcm, const char* data, qsizetype frames, qsiz
         if (shouldStop())
             return PcmWriteEnd::Stopped;
         const auto written =
-            snd_pcm_writei(pcm, data + done * frameBytes, static_cast<snd_pcm_uframes_t>(frames - done));
+            alsa::fn().snd_pcm_writei(pcm, data + done * frameBytes, static_cast<snd_pcm_uframes_t>(frames - done));
         if (written == -EAGAIN)
-            snd_pcm_wait(pcm, kPcmWaitMilliseconds);
-        else if (written < 0 && snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) {
+            alsa::fn().snd_pcm_wait(pcm, kPcmWaitMilliseconds);
+        else if (written < 0 && alsa::fn().snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) {
             error = static_cast<int>(written);
             return PcmWriteEnd::Failed;
         }

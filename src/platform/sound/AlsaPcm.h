@@ -2,14 +2,14 @@
 
 #include <QByteArray>
 
-#include <alsa/asoundlib.h>
+#include "platform/sound/AlsaApi.h"
 
 #include <functional>
 #include <memory>
 
 // The one owner of an ALSA PCM handle, for every player of the program.
 struct PcmCloser {
-    void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
+    void operator()(snd_pcm_t* pcm) const { alsa::fn().snd_pcm_close(pcm); }
 };
 using PcmHandle = std::unique_ptr<snd_pcm_t, PcmCloser>;
 
@@ -21,11 +21,12 @@ constexpr int kPcmWaitMilliseconds = 20;
 
 // Opens `name` for playback or capture without blocking, so that neither a busy
 // device nor a stalled sound server can hold a thread beyond one wait. On failure the
-// handle is empty and `error` holds ALSA's (negative) code for its caller to log.
+// handle is empty and `error` holds ALSA's (negative) code for its caller to log
+// (-ENOENT where the library could not be opened).
 PcmHandle openPcm(const QByteArray& name, snd_pcm_stream_t direction, int& error);
 
 struct HwParamsCloser {
-    void operator()(snd_pcm_hw_params_t* params) const { snd_pcm_hw_params_free(params); }
+    void operator()(snd_pcm_hw_params_t* params) const { alsa::fn().snd_pcm_hw_params_free(params); }
 };
 using HwParamsHandle = std::unique_ptr<snd_pcm_hw_params_t, HwParamsCloser>;
 

@@ -15,7 +15,7 @@ namespace {
 // missing device only information (no device means no sound).
 void logAlsa(QtMsgType type, const char* what, const QByteArray& pcm, int error)
 {
-    const QString reason = QString::fromLocal8Bit(snd_strerror(error));
+    const QString reason = alsa::reason(error);
     if (type == QtWarningMsg)
         qCWarning(lcSound).noquote() << what << pcm << "failed:" << reason;
     else
@@ -45,7 +45,7 @@ PcmHandle openPcm(const QByteArray& name)
 
 QByteArray nameOf(snd_pcm_t* pcm)
 {
-    return QByteArray(snd_pcm_name(pcm));
+    return QByteArray(alsa::fn().snd_pcm_name(pcm));
 }
 
 bool configure(snd_pcm_t* pcm, const WaveSound& sound)
@@ -77,12 +77,12 @@ SoundOutcome drain(snd_pcm_t* pcm, const std::function<bool()>& shouldStop)
     using namespace std::chrono;
     const auto tail = microseconds(kPcmLatencyMicroseconds) * 2 + seconds(1);
     const auto deadline = steady_clock::now() + tail;
-    const int started = snd_pcm_drain(pcm);
+    const int started = alsa::fn().snd_pcm_drain(pcm);
     if (started < 0 && started != -EAGAIN) {
         logAlsa(QtWarningMsg, "draining", nameOf(pcm), started);
         return SoundOutcome::DeviceError;
     }
-    while (snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING) {
+    while (alsa::fn().snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING) {
         if (shouldStop())
             return SoundOutcome::Stopped;
         if (steady_clock::now() > deadline) {
@@ -109,7 +109,7 @@ SoundOutcome AlsaSoundDevice::play(const WaveSound& sound, const std::function<b
     if (outcome == SoundOutcome::Played)
         outcome = drain(pcm.get(), shouldStop);
     if (outcome != SoundOutcome::Played)
-        snd_pcm_drop(pcm.get());
+        alsa::fn().snd_pcm_drop(pcm.get());
     return outcome;
 }
 

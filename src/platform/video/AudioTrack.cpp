@@ -60,11 +60,11 @@ PcmHandle openDevice(const QByteArray& name, unsigned rate)
     int error = 0;
     PcmHandle pcm = openPlaybackPcm(name, error);
     if (!pcm) {
-        qCInfo(platform::video::lcVideo) << "no sound for the video:" << snd_strerror(error);
+        qCInfo(platform::video::lcVideo) << "no sound for the video:" << alsa::reason(error);
         return nullptr;
     }
     if (error = setPlaybackParams(pcm.get(), SND_PCM_FORMAT_S16_LE, kChannels, rate); error < 0) {
-        qCWarning(platform::video::lcVideo) << "the sound device refused the video's sound:" << snd_strerror(error);
+        qCWarning(platform::video::lcVideo) << "the sound device refused the video's sound:" << alsa::reason(error);
         return nullptr;
     }
     return pcm;
@@ -84,10 +84,10 @@ bool writeSamples(snd_pcm_t* pcm, const int16_t* samples, int frames, const std:
 // Lets the buffered tail play out while still answering a stop at once.
 void drain(snd_pcm_t* pcm, const std::atomic<bool>& stop)
 {
-    const int started = snd_pcm_drain(pcm);
+    const int started = alsa::fn().snd_pcm_drain(pcm);
     if (started < 0 && started != -EAGAIN)
         return;
-    for (int waited = 0; snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING && !stop; waited += kPcmWaitMilliseconds) {
+    for (int waited = 0; alsa::fn().snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING && !stop; waited += kPcmWaitMilliseconds) {
         if (waited > kDrainLimitMilliseconds)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(kPcmWaitMilliseconds));
@@ -151,6 +151,6 @@ void AudioTrack::run(qint64 fromMs)
     if (!stop_ && !failed)
         drain(pcm.get(), stop_);
     if (stop_ || failed)
-        snd_pcm_drop(pcm.get());
+        alsa::fn().snd_pcm_drop(pcm.get());
     playing_ = false;
 }
