@@ -22,7 +22,10 @@
 
 namespace {
 
-constexpr qint64 kMaxTickGapMs = 100;
+// A thread held by a transfer misses ticks for seconds (the slow server takes some
+// twenty). A free one ticks every 10 ms, but a machine may wake it a tenth of a second
+// late now and then, a bare Qt timer as much as this one.
+constexpr qint64 kMaxTickGapMs = 500;
 
 // A timer of the window's thread that notes the longest gap between its ticks and
 // runs a look at each tick.
