@@ -101,3 +101,36 @@ private:
 };
 
 }  // namespace platform
+
+// Defines, in the namespace where it stands, the two functions of a part that opens
+// libraries at their first use: `platform::Result load()` and `const Functions& fn()`,
+// for the struct `Functions` whose members LIST names (an X-macro: LIST(X) gives
+// X(name) for each function). CATEGORY is the part's logging category, WHAT names the
+// libraries in messages, and the rest are their file names, opened in that order.
+#define TOLVEX_LAZY_FUNCTIONS(LIST, CATEGORY, WHAT, ...)                                                      \
+    namespace {                                                                                               \
+    QString findFunctions(const platform::SharedLibraries& libraries, Functions& functions)                   \
+    {                                                                                                         \
+        LIST(TOLVEX_LAZY_FIND)                                                                                \
+        return {};                                                                                            \
+    }                                                                                                         \
+    platform::LazyFunctions<Functions>& lazy()                                                                \
+    {                                                                                                         \
+        static platform::LazyFunctions<Functions> functions(WHAT, QStringList{__VA_ARGS__}, findFunctions,   \
+                                                            CATEGORY);                                        \
+        return functions;                                                                                     \
+    }                                                                                                         \
+    }                                                                                                         \
+    platform::Result load()                                                                                   \
+    {                                                                                                         \
+        return lazy().load();                                                                                 \
+    }                                                                                                         \
+    const Functions& fn()                                                                                     \
+    {                                                                                                         \
+        return lazy().functions();                                                                            \
+    }
+
+// One function of the list: found, or named as the first one missing.
+#define TOLVEX_LAZY_FIND(name)                     \
+    if (!libraries.resolve(functions.name, #name)) \
+        return QStringLiteral(#name);
