@@ -268,6 +268,10 @@ private:
     void applyPreviewControls(PreviewMoment moment);
     void armModeAtPreviewStart();
     void applySaveModeChange(const SaveModeChange& change);
+    // One pump of a frame the camera has not given before, waiting up to
+    // `waitMs` for it; false when none came in time (the last one stays on show).
+    bool pumpNewFrame(int waitMs);
+    void pumpGrabbed(bool grabbed);
     void pumpThroughClipboard(bool grabbed);
     void previewDeviceLost();
     void pumpThroughFile(bool grabbed);

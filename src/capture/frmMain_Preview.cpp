@@ -1,6 +1,8 @@
 // Capture devices, the preview capture window and the frame pump of the main window.
 #include "capture/frmMain.h"
 
+#include "capture/NoticeWait.h"
+
 #include "buttons/StyledButton.h"
 #include "capture/CaptureDevices.h"
 #include "capture/CaptureLog.h"
@@ -213,7 +215,25 @@ void frmMain::closeRecording()
 void frmMain::tmrMain_Timer()
 {
     yield();
-    const bool grabbed = capture_.capGrabFrameNoStop(capwnd_);
+    pumpGrabbed(capture_.capGrabFrameNoStop(capwnd_));
+}
+
+bool frmMain::pumpNewFrame(int waitMs)
+{
+    yield();
+    bool fresh = false;
+    waitWithoutInputUntil(
+        [this, &fresh] {
+            fresh = capwnd_ != 0 && capture_.capGrabNewFrame(capwnd_);
+            return fresh || capwnd_ == 0 || capture_.capDeviceLost(capwnd_);
+        },
+        waitMs);
+    pumpGrabbed(fresh);
+    return fresh;
+}
+
+void frmMain::pumpGrabbed(bool grabbed)
+{
     if (!grabbed && capture_.capDeviceLost(capwnd_))
         return previewDeviceLost();
     if (s_.StreamSource == kStreamThroughClipboard)

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int kBurstFrameCounts[] = {2, 5, 7, 10, 12, 16, 20};
+// How long a burst waits for the camera's next frame: a camera slowed to a few
+// frames a second in the dark still delivers within it.
+constexpr int kBurstFrameWaitMs = 500;
 
 }  // namespace
 
@@ -79,6 +82,7 @@ void frmMain::cmdBurst_Click()
     PlayEventSound(s_, sound_, EventSound::Burst);
     int saved = 0;
     SaveFailure firstFailure = SaveFailure::None;
+    bool waitForFrames = true;
     for (int i = 0; i < burst.frameCount(); ++i) {
         int32_t counter = burst.frameCounter(i);
         const SaveResult result = SaveImage(counter, burst.frameFolder());
@@ -86,7 +90,10 @@ void frmMain::cmdBurst_Click()
         if (!result.ok && firstFailure == SaveFailure::None)
             firstFailure = result.failure;
         yield();
-        tmrMain_Timer();
+        // Each picture is a frame the camera has not given before; a camera that
+        // keeps none coming in time is not waited for again in this burst.
+        if (!pumpNewFrame(waitForFrames ? kBurstFrameWaitMs : 0))
+            waitForFrames = false;
         takePreviewPicture();
         yield();
     }

@@ -246,6 +246,36 @@ class Preview:
         self.assertEqual(app.log().count("damaged Motion JPEG frame"), 1, app.log()[-2000:])
 
 
+def frame_number(name):
+    return int(re.search(r"_frame(\d+)", name).group(1))
+
+
+class Bursts:
+    CAMERAS = ["yuyv:640x480;fps=30", "mjpeg:1280x720;fps=15"]
+
+    def test_every_picture_of_a_burst_is_a_new_camera_frame(self):
+        for items in self.CAMERAS:
+            with self.subTest(camera=items):
+                camera = self.camera(items)
+                app = self.run_program(camera, "/start")
+                self.wait_previewing(app, camera)
+                app.press("Burst", role="push button")
+                pattern = r"Burst.+_frame\d{5}\.jpg"
+                names = e2e.wait_for(lambda: (lambda f: f if len(f) >= 10 else None)(
+                    sorted(app.files("CamSnapshots", pattern), key=frame_number)), 30,
+                    "the burst did not save 10 pictures")
+                self.assertEqual(len(names), 10, names)
+                paths = [app.path("CamSnapshots", name) for name in names]
+                for path in paths:
+                    e2e.wait_for(lambda: os.path.getsize(path) > 0, 5, f"{path} stays empty")
+                self.assert_bars(paths[0])
+                # The frames in the order they were taken, each one later than the
+                # one before it.
+                counters = [self.counter(path) for path in paths]
+                self.assertEqual(counters, sorted(set(counters)), counters)
+                self.assertEqual(app.stop(), 0)
+
+
 class CameraFaults:
     def test_unplugged_mid_preview_stops_with_a_notice_and_comes_back(self):
         camera = self.camera("yuyv:640x480;fps=30;unplug=45;replug=3000")
@@ -435,7 +465,7 @@ class CaptureSizes:
 
 # One class, so one desktop: the accessibility library binds itself to the first
 # desktop's bus for the rest of the process.
-class CameraTests(DeviceMenu, Preview, CameraFaults, CameraOptions, Recording, CaptureSizes, CameraCase):
+class CameraTests(DeviceMenu, Preview, Bursts, CameraFaults, CameraOptions, Recording, CaptureSizes, CameraCase):
     pass
 
 

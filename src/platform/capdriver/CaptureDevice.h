@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/capdriver/CaptureTypes.h"
+#include "platform/capdriver/FrameSlot.h"
 
 #include <QImage>
 #include <QList>
@@ -51,10 +52,11 @@ public:
     // The frame sizes the device really delivers, smallest first; empty when closed.
     virtual QList<QSize> sizes() = 0;
 
-    // The newest frame of the current format. When none has arrived yet since the
-    // device opened or changed format, waits up to `wait` for one. A null image
-    // when there is none or the device has failed (e.g. was unplugged).
-    virtual QImage frame(std::chrono::milliseconds wait) = 0;
+    // The newest frame of the current format and its number (a higher number is a
+    // later frame of the device). When none has arrived yet since the device opened
+    // or changed format, waits up to `wait` for one. A null image when there is none
+    // or the device has failed (e.g. was unplugged).
+    virtual NumberedFrame frame(std::chrono::milliseconds wait) = 0;
     // True once an open device has stopped delivering for good (unplugged, broken);
     // it stays so until it is closed.
     virtual bool failed() const { return false; }

@@ -203,6 +203,13 @@ bool CaptureSystem::capGrabFrameNoStop(CaptureHandle handle)
     return traced(handle, "WM_CAP_GRAB_FRAME_NOSTOP", {}, w && w->grab());
 }
 
+bool CaptureSystem::capGrabNewFrame(CaptureHandle handle)
+{
+    ensureConfigured();
+    CaptureWindow* w = find(handle);
+    return w && w->grabNew();
+}
+
 bool CaptureSystem::capEditCopy(CaptureHandle handle)
 {
     ensureConfigured();

@@ -66,6 +66,10 @@ public:
     bool capPreviewScale(CaptureHandle handle, bool on);
     // The newest frame becomes the window's current frame.
     bool capGrabFrameNoStop(CaptureHandle handle);
+    // A frame the device delivered after the window's current one becomes the current
+    // frame; false, and the current one kept, when none has come since. Returns at
+    // once: a caller that needs a new frame asks again until its deadline.
+    bool capGrabNewFrame(CaptureHandle handle);
     // The current frame onto the clipboard as an image. While the clipboard still
     // holds the data of an earlier copy, that data takes the new frame in place: the
     // clipboard offers the newest frame without a new claim on it (a round trip to

@@ -111,7 +111,7 @@ bool CaptureSystem::startSequence(CaptureWindow* window)
     request.compression = kept->compression;
     request.audioFormat = kept->audioFormat;
     request.audioSource = window->parms.fCaptureAudio ? audioSourceOf(*device) : AudioSource::None;
-    request.frames = [device](std::chrono::milliseconds wait) { return device->frame(wait); };
+    request.frames = [device](std::chrono::milliseconds wait) { return device->frame(wait).image; };
     return window->startSequence(sequencers_->make(), std::move(request)).ok;
 }
 

@@ -31,6 +31,7 @@ bool CaptureWindow::connectDevice(std::shared_ptr<CaptureDevice> device, const s
         return false;
     device_ = std::move(device);
     awaitingFrame_ = true;
+    lastNumber_ = 0;
     return true;
 }
 
@@ -77,10 +78,26 @@ bool CaptureWindow::grab()
         return false;
     const auto wait = awaitingFrame_ ? kFirstFrameWait : std::chrono::milliseconds(0);
     awaitingFrame_ = false;
-    QImage frame = currentFrame(wait);
-    if (frame.isNull())
+    NumberedFrame frame = currentFrame(wait);
+    if (frame.image.isNull())
         return false;
-    lastFrame_ = std::move(frame);
+    lastFrame_ = std::move(frame.image);
+    lastNumber_ = frame.number;
+    lastFromSequence_ = recording();
+    return true;
+}
+
+bool CaptureWindow::grabNew()
+{
+    if (!device_)
+        return false;
+    NumberedFrame frame = currentFrame(std::chrono::milliseconds(0));
+    if (frame.image.isNull() || (frame.number == lastNumber_ && lastFromSequence_ == recording()))
+        return false;
+    awaitingFrame_ = false;
+    lastFrame_ = std::move(frame.image);
+    lastNumber_ = frame.number;
+    lastFromSequence_ = recording();
     return true;
 }
 
@@ -89,14 +106,14 @@ void CaptureWindow::refreshPreview()
     // Hidden, nobody sees the picture, so no frame is fetched for it.
     if (!device_ || !isVisible())
         return;
-    QImage frame = currentFrame(std::chrono::milliseconds(0));
-    if (frame.isNull())
+    NumberedFrame frame = currentFrame(std::chrono::milliseconds(0));
+    if (frame.image.isNull())
         return;
-    shown_ = std::move(frame);
+    shown_ = std::move(frame.image);
     update();
 }
 
-QImage CaptureWindow::currentFrame(std::chrono::milliseconds wait)
+NumberedFrame CaptureWindow::currentFrame(std::chrono::milliseconds wait)
 {
     if (recording())
         return recorded_->take(std::chrono::milliseconds(0));

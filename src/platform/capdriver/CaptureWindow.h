@@ -36,6 +36,10 @@ public:
     // a format change waits up to kFirstFrameWait for it; a failed grab keeps the
     // previous frame.
     bool grab();
+    // Takes the newest frame as the current one only when the device delivered it
+    // after the current one; false, and the current one kept, when none came since.
+    // Never waits.
+    bool grabNew();
     // The device switched format: the next grab waits for a frame of the new size.
     void formatChanged() { awaitingFrame_ = true; }
     QImage lastFrame() const { return lastFrame_; }
@@ -57,10 +61,14 @@ protected:
 
 private:
     void refreshPreview();
-    QImage currentFrame(std::chrono::milliseconds wait);
+    NumberedFrame currentFrame(std::chrono::milliseconds wait);
 
     std::shared_ptr<CaptureDevice> device_;
     QImage lastFrame_;
+    // Where the current frame came from: its number, and whether it was a frame the
+    // running sequence wrote (numbered apart from the device's own).
+    quint64 lastNumber_ = 0;
+    bool lastFromSequence_ = false;
     QImage shown_;
     QTimer previewTimer_;
     bool scale_ = false;

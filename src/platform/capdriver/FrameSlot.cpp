@@ -16,6 +16,7 @@ void FrameSlot::publish(QImage frame)
     {
         std::lock_guard lock(mutex_);
         old = std::exchange(frame_, std::move(frame));
+        ++number_;
     }
     arrived_.notify_all();
 }
@@ -35,11 +36,13 @@ bool FrameSlot::failed() const
     return failed_;
 }
 
-QImage FrameSlot::take(std::chrono::milliseconds wait) const
+NumberedFrame FrameSlot::take(std::chrono::milliseconds wait) const
 {
     std::unique_lock lock(mutex_);
     arrived_.wait_for(lock, wait, [this] { return failed_ || !frame_.isNull(); });
-    return failed_ ? QImage() : frame_;
+    if (failed_ || frame_.isNull())
+        return {};
+    return {frame_, number_};
 }
 
 }  // namespace platform::capdriver

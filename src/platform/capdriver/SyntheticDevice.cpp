@@ -91,11 +91,11 @@ QList<QSize> SyntheticDevice::sizes()
     return sorted;
 }
 
-QImage SyntheticDevice::frame(std::chrono::milliseconds)
+NumberedFrame SyntheticDevice::frame(std::chrono::milliseconds)
 {
     if (!open_)
         return {};
-    return renderer_.render(picture_, clock_->msecsSinceStart());
+    return {renderer_.render(picture_, clock_->msecsSinceStart()), ++rendered_};
 }
 
 QList<SourceControl> SyntheticDevice::controls()

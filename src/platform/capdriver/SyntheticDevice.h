@@ -44,7 +44,7 @@ public:
     BitmapFormat format() const override { return {picture_.size.width(), picture_.size.height(), bitCount_, 0}; }
     bool setFormat(const BitmapFormat& format) override;
     QList<QSize> sizes() override;
-    QImage frame(std::chrono::milliseconds wait) override;
+    NumberedFrame frame(std::chrono::milliseconds wait) override;
 
     QList<SourceControl> controls() override;
     bool setControl(quint32 id, qint32 value) override;
@@ -60,6 +60,8 @@ private:
     SceneRenderer renderer_;
     quint16 bitCount_ = 24;
     bool open_ = false;
+    // Each frame is rendered when asked for, so each one asked for is a new one.
+    quint64 rendered_ = 0;
 };
 
 }  // namespace platform::capdriver

@@ -208,7 +208,7 @@ QList<QSize> V4l2Device::sizes()
     return found;
 }
 
-QImage V4l2Device::frame(std::chrono::milliseconds wait)
+NumberedFrame V4l2Device::frame(std::chrono::milliseconds wait)
 {
     if (!isOpen())
         return {};

@@ -28,7 +28,7 @@ public:
     BitmapFormat format() const override;
     bool setFormat(const BitmapFormat& format) override;
     QList<QSize> sizes() override;
-    QImage frame(std::chrono::milliseconds wait) override;
+    NumberedFrame frame(std::chrono::milliseconds wait) override;
     bool failed() const override { return isOpen() && slot_.failed(); }
 
     QList<SourceControl> controls() override;

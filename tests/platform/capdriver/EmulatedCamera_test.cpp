@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <mutex>
@@ -241,6 +242,37 @@ TEST_F(EmulatedCameraTest, FramesTheProgramHoldsKeepTheirPixels)
     for (const auto& [frame, counter] : held) {
         EXPECT_EQ(counterOf(frame), counter);
         EXPECT_TRUE(showsBars(frame));
+    }
+}
+
+// A grab of a new frame never gives a frame again: each one it takes is later than
+// the one before, asked for faster than the camera delivers or slower.
+TEST_F(EmulatedCameraTest, ANewFrameGrabTakesOnlyFramesTheCameraDeliveredSinceTheLastOne)
+{
+    for (const char* items : {"yuyv:320x240;fps=30", "mjpeg:640x480;fps=30"}) {
+        SCOPED_TRACE(items);
+        plugIn(items);
+        const CaptureHandle h = connected();
+        ASSERT_FALSE(nextFrame(h).isNull());
+        std::vector<uint32_t> counters{counterOf(cap().lastFrame(h))};
+        int refused = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (counters.size() < 12 && clock.elapsed() < 5000) {
+            if (cap().capGrabNewFrame(h))
+                counters.push_back(counterOf(cap().lastFrame(h)));
+            else
+                ++refused;
+            // Now and then slower than the camera, mostly faster.
+            QThread::msleep(counters.size() % 4 == 0 ? 50 : 2);
+        }
+        ASSERT_EQ(counters.size(), 12u);
+        const auto notLater = [](uint32_t a, uint32_t b) { return b <= a; };
+        EXPECT_EQ(std::adjacent_find(counters.begin(), counters.end(), notLater), counters.end())
+            << ::testing::PrintToString(counters);
+        // Asked every 2 ms of a 33 ms frame, most asks find no new frame.
+        EXPECT_GT(refused, 20);
+        cap().capDriverDisconnect(h);
     }
 }
 
