@@ -46,6 +46,24 @@ AVPixelFormat plainFormat(AVPixelFormat format, bool& fullRange)
     return format;
 }
 
+// A clip's header may claim any rate and length. Frame counts, times and
+// timestamps worked out from them stay within this many units, so no product of an
+// absurd header overflows (2^53: still exact as a double).
+constexpr double kLargestCount = 9007199254740992.0;
+
+// The whole number nearest to value, held within plus or minus kLargestCount; a
+// value that is not a number is 0.
+qint64 roundedInRange(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<qint64>(std::llround(std::clamp(value, -kLargestCount, kLargestCount)));
+}
+
+// Slower than one frame an hour is no frame rate but a broken header: such a
+// stream is refused rather than played as a clip of many years.
+constexpr double kSlowestFps = 1.0 / 3600.0;
+
 // A jump forward of more than this many frames seeks instead of decoding through.
 constexpr qint64 kDecodeAheadFrames = 48;
 
@@ -113,11 +131,11 @@ struct VideoDecoder::Impl {
 
     qint64 indexOfPts(int64_t pts) const
     {
-        return std::llround(double(pts - startPts) * av_q2d(timeBase) * fps);
+        return roundedInRange((double(pts) - double(startPts)) * av_q2d(timeBase) * fps);
     }
     int64_t ptsOfIndex(qint64 index) const
     {
-        return startPts + static_cast<int64_t>(std::llround(double(index) / fps / av_q2d(timeBase)));
+        return roundedInRange(double(startPts) + double(index) / fps / av_q2d(timeBase));
     }
     qint64 framesFound(bool fromIndex);
     void seekTo(qint64 index);
@@ -178,13 +196,17 @@ platform::Result VideoDecoder::open(const QString& path)
     d_->timeBase = st->time_base;
     const AVRational rate = ffmpeg::fn().av_guess_frame_rate(raw, st, nullptr);
     d_->fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
+    if (!(d_->fps >= kSlowestFps))
+        return platform::Result::failure(QStringLiteral("the video stream's frame rate (%1/%2) is out of range")
+                                             .arg(rate.num).arg(rate.den),
+                                         kMciInvalidFile);
     d_->startPts = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
     if (st->nb_frames > 0)
-        d_->frames = st->nb_frames;
+        d_->frames = std::min<qint64>(st->nb_frames, qint64(kLargestCount));
     else if (st->duration != AV_NOPTS_VALUE)
-        d_->frames = std::llround(double(st->duration) * av_q2d(st->time_base) * d_->fps);
+        d_->frames = roundedInRange(double(st->duration) * av_q2d(st->time_base) * d_->fps);
     else if (raw->duration != AV_NOPTS_VALUE)
-        d_->frames = std::llround(double(raw->duration) / AV_TIME_BASE * d_->fps);
+        d_->frames = roundedInRange(double(raw->duration) / AV_TIME_BASE * d_->fps);
     if (const qint64 found = d_->framesFound(size_t(d_->stream) < indexed.size() && indexed[size_t(d_->stream)] > 0);
         found > 0)
         d_->frames = found;
@@ -207,7 +229,7 @@ double VideoDecoder::frameRate() const
 
 qint64 VideoDecoder::lengthMs() const
 {
-    return std::llround(double(d_->frames) * 1000.0 / d_->fps);
+    return roundedInRange(double(d_->frames) * 1000.0 / d_->fps);
 }
 
 QSize VideoDecoder::frameSize() const
@@ -217,7 +239,7 @@ QSize VideoDecoder::frameSize() const
 
 qint64 VideoDecoder::frameIndexAt(qint64 positionMs) const
 {
-    const auto index = static_cast<qint64>(std::floor(double(positionMs) * d_->fps / 1000.0 + 1e-6));
+    const qint64 index = roundedInRange(std::floor(double(positionMs) * d_->fps / 1000.0 + 1e-6));
     return std::clamp<qint64>(index, 0, std::max<qint64>(0, d_->frames - 1));
 }
 

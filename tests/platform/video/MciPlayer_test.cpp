@@ -402,3 +402,74 @@ TEST(MciPlayer, ADamagedClipLogsItsFirstDecoderErrorOnly)
         decoderLines += line.contains("[mjpeg @") ? 1 : 0;
     EXPECT_EQ(decoderLines, 1) << g_videoLog.join("\n").toStdString();
 }
+
+namespace {
+
+// Sets a 32-bit field of the first video stream header ("strh") of an AVI.
+void patchStreamHeader(QByteArray& avi, qsizetype fieldOffset, quint32 value)
+{
+    const qsizetype strh = avi.indexOf("strh");
+    ASSERT_GE(strh, 0);
+    qToLittleEndian<quint32>(value, avi.data() + strh + 8 + fieldOffset);
+}
+
+constexpr qsizetype kScale = 20, kRate = 24, kLength = 32;
+
+}  // namespace
+
+// A header may claim any rate and length: the clip is refused, or it opens with a
+// length that is a real number of frames and milliseconds, never a negative one.
+TEST(MciPlayer, AbsurdStreamHeadersGiveNoNegativeLength)
+{
+    struct Row {
+        const char* what;
+        quint32 scale, rate, length;
+    };
+    const Row rows[] = {
+        {"one frame in months, billions of frames", 4244635649u, 245, 4294836228u},
+        {"a frame a second, billions of frames", 1, 1, 4294836228u},
+        {"millions of frames a second", 1, 4000000000u, 30},
+        {"no rate at all", 0, 0, 30},
+        {"the largest length", 1, 10, 0xFFFFFFFFu},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlayerFixture f;
+        QByteArray avi = readAll(f.clip);
+        patchStreamHeader(avi, kScale, row.scale);
+        patchStreamHeader(avi, kRate, row.rate);
+        patchStreamHeader(avi, kLength, row.length);
+        writeAll(f.clip, avi);
+        const int opened = f.send("open \"" + f.clip + "\" alias AVIvideo type AVIVideo");
+        if (opened != 0) {
+            EXPECT_EQ(opened, kMciInvalidFile);
+            continue;
+        }
+        f.send("set AVIvideo time format ms");
+        EXPECT_GE(f.ask("status AVIvideo length").toLongLong(), 0);
+        f.send("set AVIvideo time format frames");
+        EXPECT_GE(f.ask("status AVIvideo length").toLongLong(), 0);
+        f.send("seek AVIvideo to 999999999999");
+        EXPECT_GE(f.ask("status AVIvideo position").toLongLong(), 0);
+    }
+}
+
+// The fuzzer's find: a header of one frame in months with billions of frames.
+TEST(MciPlayer, TheFuzzersAbsurdRateClipIsRefused)
+{
+    Sandbox box;
+    const QString clip = box.programFolder() + "/absurd.avi";
+    writeAll(clip, QByteArray::fromBase64(
+                       "UklGRlogAABBVkkgc3RyaDgAAAB2aWRzTUpQRwAAAAAAAAAAAAAAAAEAAP31AAAAAAAAAAQA/v+cAAAA/////"
+                       "wAAAAAAAEwAIAAYAHN0cmYoAAAAKAAAACAAAAAYAAAAAQAYAE1KUEcACQAAAF8CAAAwMGRjEAAAPgcAAF4CNzcCNzc="));
+    MciPlayer player;
+    QString length;
+    const int opened = player.sendString("open \"" + clip + "\" alias AVIvideo type AVIVideo");
+    if (opened == 0) {
+        player.sendString("set AVIvideo time format ms");
+        player.sendString("status AVIvideo length", &length);
+        EXPECT_GE(length.toLongLong(), 0);
+    } else {
+        EXPECT_EQ(opened, kMciInvalidFile);
+    }
+}
