@@ -16,14 +16,21 @@ void FtpReply::addLine(const QByteArray& line)
 {
     const QByteArray trimmed = line.trimmed();
     if (complete_)
-        lines_.clear();
-    lines_.append(trimmed);
+        clear();
     complete_ = endsFtpReply(trimmed);
+    // The newest line is always kept; the one it follows goes once the first
+    // lines are kept.
+    if (lines_.size() > kReplyHeadLines) {
+        lines_.removeLast();
+        ++leftOut_;
+    }
+    lines_.append(trimmed.left(kReplyLineBytes));
 }
 
 void FtpReply::clear()
 {
     lines_.clear();
+    leftOut_ = 0;
     complete_ = true;
 }
 
@@ -40,7 +47,12 @@ int FtpReply::code() const
 
 QString FtpReply::text() const
 {
-    return QString::fromUtf8(lines_.join('\n'));
+    if (leftOut_ == 0)
+        return QString::fromUtf8(lines_.join('\n'));
+    QList<QByteArray> shown = lines_.first(lines_.size() - 1);
+    shown.append(QByteArrayLiteral("[") + QByteArray::number(leftOut_) + QByteArrayLiteral(" lines left out]"));
+    shown.append(lines_.last());
+    return QString::fromUtf8(shown.join('\n'));
 }
 
 QStringList ftpListingNames(const QByteArray& listing)

@@ -12,7 +12,12 @@ bool endsFtpReply(const QByteArray& line);
 
 // The server's last reply, line by line as it arrives: the lines of a reply of
 // several lines ("211-..." up to "211 ...") stay together, and the first line of
-// the next reply starts a new one.
+// the next reply starts a new one. A server may send a reply without end: only an
+// excerpt is kept (the first kReplyHeadLines lines and the newest one, each cut at
+// kReplyLineBytes), so neither memory nor a logged or shown reply grows with it.
+inline constexpr qsizetype kReplyHeadLines = 8;
+inline constexpr qsizetype kReplyLineBytes = 512;
+
 class FtpReply {
 public:
     // One line as the server sent it; blanks and the line end around it are dropped.
@@ -21,13 +26,17 @@ public:
     // The three digits that start the reply's last line; 0 when there is no line
     // or it starts otherwise ("-12" or "+45" are no reply numbers).
     int code() const;
-    // The lines, joined by LF.
+    // The kept lines joined by LF; where lines were left out, a line saying how
+    // many stands before the newest one.
     QString text() const;
+    // The kept lines: the first ones and the newest one.
     const QList<QByteArray>& lines() const { return lines_; }
+    qsizetype linesLeftOut() const { return leftOut_; }
     bool complete() const { return complete_; }
 
 private:
     QList<QByteArray> lines_;
+    qsizetype leftOut_ = 0;
     bool complete_ = true;
 };
 

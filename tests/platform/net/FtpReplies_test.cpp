@@ -44,3 +44,28 @@ TEST(FtpReplies, ListingNamesAreLastSegmentsWithoutEmptyLines)
               (QStringList{"a.jpg", "b.jpg", "c d.jpg"}));
     EXPECT_TRUE(ftpListingNames("").isEmpty());
 }
+
+// A server that never ends its reply, or sends lines without end, leaves an
+// excerpt of bounded size: the first lines, how many were left out and the newest
+// line, whose number still decides the reply.
+TEST(FtpReplies, AnEndlessReplyKeepsABoundedExcerpt)
+{
+    FtpReply reply;
+    reply.addLine("220-Welcome\r\n");
+    for (int i = 0; i < 20000; ++i)
+        reply.addLine("220-" + QByteArray::number(i) + " " + QByteArray(2000, 'x') + "\r\n");
+    EXPECT_FALSE(reply.complete());
+    reply.addLine("530 Login incorrect\r\n");
+    EXPECT_TRUE(reply.complete());
+    EXPECT_EQ(reply.code(), 530);
+    EXPECT_EQ(reply.lines().size(), kReplyHeadLines + 1);
+    EXPECT_EQ(reply.linesLeftOut(), 20000 - (kReplyHeadLines - 1));
+    const QString text = reply.text();
+    EXPECT_LT(text.size(), (kReplyHeadLines + 2) * (kReplyLineBytes + 1));
+    EXPECT_TRUE(text.startsWith("220-Welcome\n220-0 xx"));
+    EXPECT_TRUE(text.endsWith("\n[" + QString::number(reply.linesLeftOut()) + " lines left out]\n530 Login incorrect"))
+        << text.right(200).toStdString();
+    reply.addLine("221 Bye\r\n");
+    EXPECT_EQ(reply.text(), "221 Bye");
+    EXPECT_EQ(reply.linesLeftOut(), 0);
+}
