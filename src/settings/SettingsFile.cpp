@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "platform/files/FileOperations.h"
 #include "settings/IniReader.h"
 #include "settings/SettingsFileFormat.h"
 #include "settings/SettingsFileRead.h"
@@ -8,6 +9,7 @@
 #include "settings/SettingsLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -49,20 +51,31 @@ qsizetype valueIndexAfterKey(const QStringList& lines, const QString& key)
     return index;
 }
 
-// A broken settings file is rebuilt as a missing one would be; the broken one
-// stays beside it as "<name>.bad" (an older one there is replaced), so what was
-// left of it can still be looked at.
-void keepBrokenFile(const QString& fileName)
+// A settings file that the defaults replace stays beside the new one as
+// "<name>.bad" (an older one there is replaced), so what the user had can still be
+// looked at and taken back; why it was replaced goes to the log with its new name.
+void keepReplacedFile(const QString& fileName, const QString& why)
 {
     const QString kept = fileName + ".bad";
-    QFile::remove(kept);
-    QFile broken(fileName);
-    if (broken.rename(kept))
-        qCWarning(lcSettings).noquote() << fileName << "has no valid first key line; it is kept as" << kept
-                                        << "and the default settings replace it";
+    if (const platform::Result moved = platform::keepAsBad(fileName); moved)
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("%1 %2; it is kept as %3 and the default settings replace it").arg(fileName, why, kept);
     else
-        qCWarning(lcSettings).noquote() << fileName << "has no valid first key line and cannot be kept as" << kept
-                                        << ":" << broken.errorString() << "; the default settings replace it";
+        qCWarning(lcSettings).noquote() << QStringLiteral("%1 %2 and cannot be kept as %3 (%4); the default settings "
+                                                          "replace it")
+                                               .arg(fileName, why, kept, moved.reason);
+}
+
+// Why a file that is there gets the full defaults.
+QString replacementReason(const SettingsReading& reading)
+{
+    if (reading.broken)
+        return QStringLiteral("has no valid first key line");
+    if (!reading.problem.isEmpty())
+        return QStringLiteral("cannot be read (%1)").arg(reading.problem);
+    if (reading.outOfStep)
+        return QStringLiteral("has its values out of step with their keys");
+    return QStringLiteral("has no valid title line");
 }
 
 }  // namespace
@@ -97,25 +110,19 @@ bool SaveSettings(SettingsModel& s, QString& fileName, SettingsHost* host)
 void LoadSettings(SettingsModel& s, QString& fileName, SettingsHost* host)
 {
     chooseFileName(s, fileName);
+    const bool wasThere = QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink();
     const SettingsReading reading = readSettingsFile(s, fileName);
-    if (!reading.problem.isEmpty())
-        qCWarning(lcSettings).noquote() << QStringLiteral("Could not read the settings file: %1; "
-                                                           "the default settings are used")
-                                                .arg(reading.problem);
-    if (reading.broken)
-        keepBrokenFile(fileName);
     int lastFailure = reading.lastFailure;
     applySoundsSelection(s);
     // Values read out of step are the wrong values, folders included: the file
     // counts as not found.
-    if (reading.outOfStep) {
-        qCWarning(lcSettings).noquote() << fileName
-                                        << "has its values out of step with their keys; the defaults replace it";
+    if (reading.outOfStep)
         lastFailure = SettingsFailure::FileNotFound;
-    }
     clampReadValues(s);
     repairAfterReading(s, lastFailure);
     if (needsFullDefaults(lastFailure, reading.titleLine)) {
+        if (wasThere)
+            keepReplacedFile(fileName, replacementReason(reading));
         applyFullDefaults(s);
         QString defaultName;
         SaveSettings(s, defaultName, host);

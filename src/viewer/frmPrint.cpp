@@ -106,6 +106,15 @@ void frmPrint::GetPrintSettings()
         read.result.ok ? parsePrintSettings(read.bytes) : std::nullopt;
     if (!read.result.ok && !read.missing)
         qCWarning(lcPrint) << "print settings unreadable:" << read.result.reason;
+    // The window writes its settings when it closes: a file it cannot use is kept
+    // beside the new one instead of being replaced by the defaults.
+    if (!stored && !read.missing) {
+        if (const platform::Result kept = platform::keepAsBad(settingsFile()); kept)
+            qCWarning(lcPrint).noquote() << settingsFile() << "is kept as" << settingsFile() + ".bad"
+                                         << "and the default print settings replace it";
+        else
+            qCWarning(lcPrint).noquote() << settingsFile() << "cannot be kept:" << kept.reason;
+    }
     if (stored)
         state_ = *stored;
     else

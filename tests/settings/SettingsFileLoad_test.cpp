@@ -573,8 +573,9 @@ void keepSettingsWarnings(QtMsgType type, const QMessageLogContext& context, con
 }  // namespace
 
 // What a crash may leave on some file systems: the file's size in NUL bytes. Such a
-// file, or any without the first key line where it belongs, is rebuilt as a missing
-// one is, and the broken one is kept beside it and named in the log.
+// file, or any without the first key line where it belongs, one too large to be a
+// settings file or one whose values are out of step, is rebuilt as a missing one
+// is, and the user's file is kept beside it and named in the log.
 TEST(LoadSettings, FileWithoutAValidFirstKeyLineIsKeptAsBadAndRebuilt)
 {
     struct Case {
@@ -589,6 +590,8 @@ TEST(LoadSettings, FileWithoutAValidFirstKeyLineIsKeptAsBadAndRebuilt)
          false},
         {"title and comment only", ";Vyk-Ondrel Tolvex v100\r\n;comment\r\n", false},
         {"first key missing", ";Vyk-Ondrel Tolvex v100\r\n;comment\r\n 3 \r\n[PicturePath]\r\n/data\r\n", false},
+        {"over 1 MiB", ";Vyk-Ondrel Tolvex v100\r\n;comment\r\n[Device]\r\n0\r\n" + QByteArray(1100 * 1024, 'x'), false},
+        {"values out of step", ";Vyk-Ondrel Tolvex v100\r\n;comment\r\n[Device]\r\n0\r\n[NotTheNextKey]\r\n5\r\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

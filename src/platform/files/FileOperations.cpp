@@ -63,4 +63,18 @@ Result renameFile(const QString& from, const QString& to)
     return Result::success();
 }
 
+Result keepAsBad(const QString& path)
+{
+    const QString kept = path + ".bad";
+    const QByteArray target = QFile::encodeName(kept);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return Result::failure(path + QStringLiteral(" is a folder, not a file"), kErrorFileAccess);
+    if (::lstat(target.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(target.constData()) != 0)
+        return errnoFailure(kept, errno);
+    if (const Result moved = renameFile(path, kept); !moved)
+        return moved;
+    return Result::success();
+}
+
 }  // namespace platform

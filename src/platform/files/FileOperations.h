@@ -21,4 +21,10 @@ Result removeFile(const QString& path);
 // Renames a file; an existing file at the new name is never replaced (code 58).
 Result renameFile(const QString& from, const QString& to);
 
+// Moves a file that the program is about to rebuild with its defaults (a broken
+// settings file) out of the way as "<path>.bad", so what the user had survives the
+// rebuild. The ".bad" of an earlier rebuild gives way to it; a folder, in
+// either place, is never moved or removed.
+Result keepAsBad(const QString& path);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace platform;
@@ -69,4 +70,29 @@ TEST(FileOperations, ErrorNumbersOfTheSystemsReasons)
     EXPECT_EQ(fileErrorNumber(EBUSY), 70);
     EXPECT_EQ(fileErrorNumber(EACCES), 75);
     EXPECT_EQ(fileErrorNumber(EROFS), 75);
+}
+
+// A file about to be rebuilt moves aside as "<name>.bad", over an older ".bad";
+// a folder in either place stays where it is.
+TEST(FileOperations, KeepAsBadMovesAFileAsideButNeverAFolder)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/Tolvex.ini";
+    write(ini, "mine");
+    write(ini + ".bad", "older");
+    EXPECT_TRUE(keepAsBad(ini).ok);
+    EXPECT_FALSE(QFile::exists(ini));
+    EXPECT_EQ(read(ini + ".bad"), "mine");
+
+    const QString folder = dir.path() + "/folder.ini";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(keepAsBad(folder).ok);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    const QString other = dir.path() + "/other.ini";
+    write(other, "mine too");
+    ASSERT_TRUE(QDir().mkpath(other + ".bad"));
+    EXPECT_FALSE(keepAsBad(other).ok);
+    EXPECT_EQ(read(other), "mine too");
+    EXPECT_TRUE(QFileInfo(other + ".bad").isDir());
 }
