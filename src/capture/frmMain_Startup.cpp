@@ -1,11 +1,13 @@
 // The start-up (Form_Load) and the shutdown (Form_Unload) of the main window.
 #include "capture/frmMain.h"
 
+#include "capture/CaptureLog.h"
 #include "core/PictureSavingNames.h"
 #include "platform/files/AppPaths.h"
 #include "platform/gdi/ScreenPlacement.h"
 #include "platform/gdi/Twips.h"
 #include "settings/Registry.h"
+#include "settings/Prompts.h"
 #include "settings/RegistryRecords.h"
 
 #include <QDir>
@@ -39,12 +41,31 @@ QPixmap builtInLogo()
     return logo;
 }
 
+// What the user reads when the program folder cannot be used.
+QString programFolderRefusal(const QString& problem)
+{
+    return QStringLiteral("Tolvex cannot start: %1.\r\n\r\nMove the program into a folder whose name is "
+                          "plain text without line breaks, or set TOLVEX_HOME to such a folder.")
+        .arg(problem);
+}
+
 }  // namespace
 
 void frmMain::Form_Load()
 {
     CaptureWindowName = "VykTolvex";
-    s_.AppPath = platform::programFolder();
+    // Every file of the program is named from its folder: one it cannot name is
+    // refused before anything is written, never replaced by another place.
+    const platform::ProgramFolder folder = platform::findProgramFolder();
+    if (!folder.problem.isEmpty()) {
+        qCCritical(lcCapture).noquote() << "cannot start:" << folder.problem;
+        if (prompts_)
+            prompts_->message(this, programFolderRefusal(folder.problem), QString(), BoxIcon::Critical);
+        unloaded_ = true;
+        endProcess_();
+        return;
+    }
+    s_.AppPath = folder.path;
     s_.PercentDropForError = 35;
     const char* const sizes[] = {"160x120@24", "176x144@24", "320x240@24", "352x288@24", "640x480@24"};
     for (int i = 0; i < 5; ++i)

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -283,4 +286,56 @@ TEST_F(StartupTest, TerminationSignalRunsTheSameShutdown)
         EXPECT_TRUE(m.unloaded()) << signalNumber;
         EXPECT_EQ(endCalls, ++ends) << signalNumber;
     }
+}
+
+namespace {
+
+// The names in a folder, as the file system holds them.
+int entriesIn(const QByteArray& folder)
+{
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return -1;
+    int entries = 0;
+    while (const dirent* entry = ::readdir(listing))
+        entries += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+    ::closedir(listing);
+    return entries;
+}
+
+}  // namespace
+
+// A program folder whose name the program cannot write back as the same bytes, or
+// cannot keep in its settings file's lines, ends the start-up with a box that says
+// why; nothing is written, there or anywhere else.
+TEST_F(StartupTest, AProgramFolderItCannotNameIsRefusedBeforeAnythingIsWritten)
+{
+    const QByteArray home = qgetenv("TOLVEX_HOME");
+    const QByteArray sandbox = QFile::encodeName(box.programFolder());
+    const struct {
+        const char* what;
+        QByteArray folder;
+    } cases[] = {
+        {"not UTF-8", sandbox + "/caf\xe9"},
+        {"a line break", sandbox + "/two\nlines"},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::mkdir(c.folder.constData(), 0755), 0);
+        ++made;
+        qputenv("TOLVEX_HOME", c.folder);
+        prompts.boxes.clear();
+        const int endsBefore = endCalls;
+        frmMain& m = restart();
+        EXPECT_TRUE(m.unloaded());
+        EXPECT_EQ(endCalls, endsBefore + 1);
+        ASSERT_EQ(prompts.boxes.size(), 1);
+        EXPECT_EQ(prompts.boxes[0].icon, BoxIcon::Critical);
+        EXPECT_TRUE(prompts.boxes[0].text.startsWith("Tolvex cannot start: the name of the program folder"))
+            << prompts.boxes[0].text.toStdString();
+        EXPECT_EQ(entriesIn(c.folder), 0) << "something was written into the refused folder";
+        EXPECT_EQ(entriesIn(sandbox), made) << "something was written beside it";
+    }
+    qputenv("TOLVEX_HOME", home);
 }
