@@ -7,6 +7,6 @@ source "$here/tools/deps.sh"
 tolvex_install_packages
 tolvex_build_program
 home="${TOLVEX_HOME:-$HOME/Tolvex}"
-cmake --install "$here/build" --prefix "$home" >/dev/null
+cmake --install "$here/build/program" --prefix "$home" >/dev/null
 cd "$home"
 exec "$home/tolvex" "$@"

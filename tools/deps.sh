@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running need (and, for the tests,
-# what testing needs), when missing, and builds into build/. Sourced by tolvex.sh and
+# what testing needs), when missing, and builds: the program alone into
+# build/program (tolvex.sh), everything into build/ (test.sh), so switching between
+# running and testing rebuilds nothing that did not change. Sourced by tolvex.sh and
 # test.sh.
 set -euo pipefail
 
@@ -25,6 +27,11 @@ TOLVEX_TEST_PACKAGES=(
   clang libclang-rt-14-dev
 )
 
+# The services some test packages start on installation. The tests run their own
+# private servers on 127.0.0.1; the packages' system-wide ones (an FTP server for
+# every local account on port 21, a print server) must not start, now or at boot.
+TOLVEX_TEST_SERVICES=(vsftpd cups cups-browsed)
+
 # tolvex_install_packages [tests]
 tolvex_install_packages() {
   local wanted=("${TOLVEX_PACKAGES[@]}")
@@ -37,23 +44,41 @@ tolvex_install_packages() {
   echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  # Services of packages installed now stay stopped: a policy-rc.d that refuses
+  # every start is in place for the install only (one the machine had is left alone),
+  # and the ones this install brought are disabled afterwards where systemd runs.
+  local policy=/usr/sbin/policy-rc.d own_policy=""
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null && $sudo chmod 755 "$policy" && own_policy=1
+  fi
+  local had_services=()
+  for service in "${TOLVEX_TEST_SERVICES[@]}"; do
+    [ -e "/lib/systemd/system/$service.service" ] && had_services+=("$service")
+  done
+  local status=0
+  $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" || status=$?
+  [ -n "$own_policy" ] && $sudo rm -f "$policy"
+  if [ -d /run/systemd/system ] && command -v systemctl >/dev/null; then
+    for service in "${TOLVEX_TEST_SERVICES[@]}"; do
+      [ -e "/lib/systemd/system/$service.service" ] || continue
+      [[ " ${had_services[*]} " == *" $service "* ]] && continue
+      $sudo systemctl disable --now "$service.service" "$service.socket" "$service.path" >/dev/null 2>&1 || true
+    done
+  fi
+  return $status
 }
 
 tolvex_source_dir() {
   cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd
 }
 
-# The program alone: a build folder that has the tests configured keeps them, but
-# only the program is built.
+# The program alone, in a build folder of its own (warnings not as errors).
 tolvex_build_program() {
-  local src tests=OFF
+  local src
   src="$(tolvex_source_dir)"
-  grep -q '^TOLVEX_BUILD_TESTS:BOOL=ON' "$src/build/CMakeCache.txt" 2>/dev/null && tests=ON
-  cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTOLVEX_BUILD_TESTS=$tests -DTOLVEX_WERROR=OFF >/dev/null
-  cmake --build "$src/build" --parallel "$(nproc)" --target tolvex
+  cmake -S "$src" -B "$src/build/program" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTOLVEX_BUILD_TESTS=OFF -DTOLVEX_WERROR=OFF >/dev/null
+  cmake --build "$src/build/program" --parallel "$(nproc)" --target tolvex
 }
 
 # Everything: the program, the tests and the benchmarks, warnings as errors (the

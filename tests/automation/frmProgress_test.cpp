@@ -9,7 +9,7 @@ TEST(FrmProgress, BarWidthIsInHundredthsOfItsBackground)
     frmProgress window(&owner);
     EXPECT_EQ(window.windowTitle(), "FTP Uploading");
     ASSERT_NE(window.findChild<QWidget*>("Picture1"), nullptr);
-    ASSERT_EQ(window.findChild<QWidget*>("pbUpload"), child<QWidget>(window, "pbUpload"));
+    ASSERT_NE(window.findChild<QWidget*>("pbUpload"), nullptr);
     EXPECT_EQ(child<QWidget>(window, "pbUpload")->width(), 0);
     window.setBarWidth(50);
     EXPECT_EQ(child<QWidget>(window, "pbUpload")->width(), child<QWidget>(window, "Picture1")->width() / 2);

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // The command strings of the player and the numbers it answers with. The codes
-// keep the values of the multimedia interface the viewer was written for, since
-// the viewer shows them to the user ("Open Video File Error nr: 296").
+// are fixed values, since the viewer shows them to the user ("Open Video File
+// Error nr: 296").
 enum MciError : int {
     kMciOk = 0,
     kMciInvalidDeviceName = 263,

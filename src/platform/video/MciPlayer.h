@@ -12,9 +12,8 @@ class QTimer;
 class VideoSurface;
 struct MciCommand;
 
-// A small player that answers the command strings of the multimedia interface
-// the viewer was written for ("open ... alias AVIvideo", "play AVIvideo repeat",
-// "status AVIvideo position", ...). One device is open under its alias at a time.
+// A small player that answers the viewer's command strings ("open ... alias
+// AVIvideo", "play AVIvideo repeat", "status AVIvideo position", ...). One device is open under its alias at a time.
 // Frames are decoded on the user-interface thread, one per timer tick at the
 // clip's own rate, so asking and drawing never race; the sound track plays on a
 // thread of its own where a sound device exists.
