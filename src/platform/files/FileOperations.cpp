@@ -68,8 +68,12 @@ Result keepAsBad(const QString& path)
     const QString kept = path + ".bad";
     const QByteArray target = QFile::encodeName(kept);
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return Result::failure(path + QStringLiteral(" is a folder, not a file"), kErrorFileAccess);
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errnoFailure(path, errno);
+    if (!S_ISREG(st.st_mode))
+        return Result::failure(path + QStringLiteral(" is not a regular file (a folder, a link, a pipe, a device or "
+                                                     "a socket)"),
+                               kErrorFileAccess);
     if (::lstat(target.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(target.constData()) != 0)
         return errnoFailure(kept, errno);
     if (const Result moved = renameFile(path, kept); !moved)

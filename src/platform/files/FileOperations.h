@@ -23,8 +23,9 @@ Result renameFile(const QString& from, const QString& to);
 
 // Moves a file that the program is about to rebuild with its defaults (a broken
 // settings file) out of the way as "<path>.bad", so what the user had survives the
-// rebuild. The ".bad" of an earlier rebuild gives way to it; a folder, in
-// either place, is never moved or removed.
+// rebuild. Only a regular file moves (a link, folder, pipe or device stays where it
+// is, and the rebuild's write refuses it); the ".bad" of an earlier rebuild gives
+// way to it, unless that is a folder.
 Result keepAsBad(const QString& path);
 
 }  // namespace platform

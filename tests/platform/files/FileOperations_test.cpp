@@ -73,7 +73,7 @@ TEST(FileOperations, ErrorNumbersOfTheSystemsReasons)
 }
 
 // A file about to be rebuilt moves aside as "<name>.bad", over an older ".bad";
-// a folder in either place stays where it is.
+// a folder in either place, or a link, stays where it is.
 TEST(FileOperations, KeepAsBadMovesAFileAsideButNeverAFolder)
 {
     QTemporaryDir dir;
@@ -88,6 +88,12 @@ TEST(FileOperations, KeepAsBadMovesAFileAsideButNeverAFolder)
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_FALSE(keepAsBad(folder).ok);
     EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    const QString link = dir.path() + "/link.ini";
+    ASSERT_TRUE(QFile::link("/dev/null", link));
+    EXPECT_FALSE(keepAsBad(link).ok);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(link + ".bad"));
 
     const QString other = dir.path() + "/other.ini";
     write(other, "mine too");
