@@ -77,6 +77,10 @@ int main(int argc, char** argv)
                 const UpdateCheckRequest request = startupUpdateRequest(settings.AppPath);
                 if (!updateCheckConfigured(request))
                     return;
+                // The main window is there before the maker's server is asked (a
+                // minimized start stays minimized).
+                if (!window.isVisible())
+                    window.show();
                 runWithUpdateWait(&window, [&] {
                     UpdateCheckServices services{registry, *prompts, *shell, &window};
                     CheckNewVersion(services, request);

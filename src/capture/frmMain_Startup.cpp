@@ -122,14 +122,17 @@ void frmMain::Form_Load()
         if (unloaded_)
             return;
     }
-    recordAtStart_ = sw.record;
+    // "/record" records from here on, before the update check: an unattended
+    // station records whatever the network and the maker's server do.
+    if (sw.record) {
+        recordFromStartSwitch();
+        if (unloaded_)
+            return;
+    }
     cmdBurst->setToolTip(QStringLiteral("Save %1 frames/sec as pictures to your harddisk").arg(s_.MaxBurstFrames));
     SetAlwaysOnTop(s_.StayOnTop != 0);
     if (registry_.get("NoURLupdate") != "Yes")
         runUpdateCheck();
-    // Last, so that no later start-up step resets the recording's state.
-    if (recordAtStart_)
-        recordFromStartSwitch();
 }
 
 void frmMain::applyStartValues()

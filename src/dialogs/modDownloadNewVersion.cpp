@@ -1,5 +1,6 @@
 #include "dialogs/modDownloadNewVersion.h"
 
+#include "platform/base/WaitAside.h"
 #include "platform/files/SmallFile.h"
 #include "platform/net/NetworkReach.h"
 #include "platform/net/UrlDownload.h"
@@ -7,12 +8,10 @@
 #include "settings/Prompts.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QUrl>
 
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -39,22 +38,10 @@ std::optional<VersionFile> readVersionFile(const QString& path)
     return parseVersionFile(read.bytes);
 }
 
-// Runs `work` on a thread of its own while the window's thread waits for it in an
-// event loop that takes no user input: the windows are painted and timers tick
-// meanwhile, and a key or a click waits until the work is done.
-template <typename Work>
-auto runAside(Work work) -> decltype(work())
-{
-    QEventLoop wait;
-    std::optional<decltype(work())> result;
-    std::jthread worker([&] {
-        result.emplace(work());
-        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    return std::move(*result);
-}
+// The version file is a few bytes: a server that has not sent it within these
+// limits is not waited for any longer, so a silent or trickling server costs the
+// start-up a few seconds of the waiting window at most.
+constexpr platform::UrlDownloadLimits kVersionFileLimits{.connectMs = 3000, .totalMs = 5000};
 
 }  // namespace
 
@@ -64,13 +51,18 @@ bool IsConnected(const QString& versionFileAddress)
     if (platform::isLoopbackAddress(address))
         return true;  // nothing to ask the desktop about
     // Asked aside: the desktop's network service may take up to its limit to answer.
-    return platform::worthTrying(runAside([] { return platform::desktopReach(); }), address);
+    const auto reach = platform::waitAside([](std::stop_token) { return platform::desktopReach(); });
+    return reach && platform::worthTrying(*reach, address);
 }
 
 bool DownloadFile(const QString& address, const QString& localFile)
 {
     const auto isVersionFile = [](const QByteArray& content) { return parseVersionFile(content).ok; };
-    return runAside([&] { return platform::downloadUrlToFile(address, localFile, {}, isVersionFile); }).ok;
+    // The program's end stops the transfer at once: the wait ends and nothing is kept.
+    const auto done = platform::waitAside([&](std::stop_token stop) {
+        return platform::downloadUrlToFile(address, localFile, kVersionFileLimits, isVersionFile, stop);
+    });
+    return done && done->ok;
 }
 
 void CheckNewVersion(UpdateCheckServices& services, const UpdateCheckRequest& request)

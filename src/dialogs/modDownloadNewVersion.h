@@ -18,8 +18,9 @@ bool IsConnected(const QString& versionFileAddress);
 // Copies the address to the local file; the old local file stays unless a whole
 // version file arrived. The transfer runs on a thread of its own while the calling
 // window's thread waits in an event loop that takes no user input, so the waiting
-// window is painted and the timers tick however long the server takes (within the
-// download's limits).
+// window is painted and the timers tick meanwhile. A server that has not sent the
+// file within 5 s (3 s to connect) is given up, and the program's end stops the
+// transfer at once.
 bool DownloadFile(const QString& address, const QString& localFile);
 
 struct UpdateCheckServices {

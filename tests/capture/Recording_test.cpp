@@ -335,9 +335,20 @@ TEST_F(Recording, CounterNamesAdvanceTheCounterPicturesShare)
     EXPECT_EQ(s.FileCounter, 42);
 }
 
-TEST_F(Recording, RecordSwitchRecordsAfterTheWholeStartUp)
+// "/record" records before the update check asks the maker's server, and the
+// window is shown by then: a silent server holds neither (without "/record" the
+// check's opener shows the window before it asks).
+TEST_F(Recording, RecordSwitchRecordsBeforeTheUpdateCheck)
 {
+    bool recordingDuringCheck = false;
+    bool shownDuringCheck = false;
+    openers.runUpdateCheck = [&] {
+        recordingDuringCheck = w->recording();
+        shownDuringCheck = w->isVisible();
+    };
     frmMain& m = open("/record");
+    EXPECT_TRUE(recordingDuringCheck);
+    EXPECT_TRUE(shownDuringCheck);
     EXPECT_TRUE(m.recording());
     EXPECT_EQ(m.windowTitle(), "Recording Video......");
     EXPECT_TRUE(status(m).running);

@@ -7,6 +7,7 @@ import configparser
 import http.server
 import os
 import re
+import signal
 import subprocess
 import threading
 import time
@@ -189,6 +190,31 @@ class MainWindow(e2e.TestCase):
         app.wait_window(e2e.MAIN_TITLE, 20)
         app.wait_window_gone(r"^Tolvex$", 10)
         self.assertEqual(app.stop(), 0)
+
+    def test_a_silent_update_server_holds_neither_the_window_nor_a_recording_nor_the_end(self):
+        silent = e2e.SilentServer()
+        self.addCleanup(silent.close)
+        run = self.first_run()
+        count_starts_from(run, 6)
+        launched = time.monotonic()
+        app = self.restart(run, "/record", wait_title=None,
+                           env={"TOLVEX_UPDATE_VERSION_FILE": f"http://{silent.address}/dversion.ver",
+                                "TOLVEX_SYNTH_FORMAT": "320x240"})
+        app.wait_window(r"^Recording Video", 5)
+        self.assertLess(time.monotonic() - launched, 5.0, "the main window came late")
+        e2e.wait_for(silent.accepted.is_set, 10, "the start-up did not ask the update server")
+        # The server is being asked (the waiting window is up) and the recording grows.
+        app.wait_window(r"^Tolvex$", 5)
+        name = e2e.wait_for(lambda: app.files("CamVideos", r".+\.avi"), 5, "no recording file")[0]
+        avi = app.path("CamVideos", name)
+        e2e.wait_for(lambda: os.path.getsize(avi) > 64 * 1024, 5, "the recording does not grow")
+        self.assertTrue(self.desktop.find_window(r"^Tolvex$", app.pid),
+                        "the update check ended before the recording was looked at")
+        # A signal during the check ends the program at once.
+        asked = time.monotonic()
+        app.signal(signal.SIGTERM)
+        self.assertEqual(app.wait_exit(3), 0)
+        self.assertLess(time.monotonic() - asked, 3.0)
 
     # -- 3: starting minimized ---------------------------------------------------
 

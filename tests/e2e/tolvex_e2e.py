@@ -94,6 +94,47 @@ def free_port():
         return s.getsockname()[1]
 
 
+class SilentServer:
+    """A server on 127.0.0.1 that accepts every connection and never answers (a hung
+    print server, web server or FTP server). `accepted` is set at its first
+    connection. Ended by close(), which the case registers as its clean-up."""
+
+    def __init__(self):
+        import socket
+        import threading
+
+        self.sock = socket.socket()
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(16)
+        self.port = self.sock.getsockname()[1]
+        self.address = f"127.0.0.1:{self.port}"
+        self.connections = []
+        self.accepted = threading.Event()
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+        self.thread.start()
+
+    def _accept(self):
+        while True:
+            try:
+                conn, _ = self.sock.accept()
+            except OSError:
+                return
+            self.connections.append(conn)
+            self.accepted.set()
+
+    def close(self):
+        import socket
+
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)  # wakes the waiting accept
+        except OSError:
+            pass
+        self.sock.close()
+        for conn in self.connections:
+            conn.close()
+        self.thread.join(5)
+
+
 class Desktop:
     """Xvfb + openbox + D-Bus session + accessibility bus, private to one test class."""
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -17,6 +18,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcUrl, "tolvex.url")
 
 constexpr long kMaxRedirects = 3;
+// How often the transfer looks whether it is asked to stop.
+constexpr int kPollMs = 50;
 
 // Where libcurl's write callback puts the body, and how much it still may.
 struct Sink {
@@ -76,10 +79,40 @@ QString transferReason(CURLcode code, const Sink& sink, const char* error)
     return QString::fromUtf8(*error ? error : curl::fn().curl_easy_strerror(code));
 }
 
+// The transfer through libcurl's multi interface, so that a stop is seen within
+// one poll however silent the server is; nothing when it was stopped.
+std::optional<CURLcode> perform(CURL* easy, const std::stop_token& stop)
+{
+    const CurlMulti multi(curl::fn().curl_multi_init());
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    curl::fn().curl_multi_add_handle(multi.get(), easy);
+    std::optional<CURLcode> code;
+    int running = 1;
+    while (!code) {
+        if (stop.stop_requested())
+            break;
+        if (curl::fn().curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl::fn().curl_multi_info_read(multi.get(), &queued))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+                code = message->data.result;
+        if (!code && running == 0)
+            code = CURLE_FAILED_INIT;
+        if (!code)
+            curl::fn().curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr);
+    }
+    curl::fn().curl_multi_remove_handle(multi.get(), easy);
+    return code;
+}
+
 }  // namespace
 
 Result downloadUrlToFile(const QString& address, const QString& localFile, const UrlDownloadLimits& limits,
-                         const UrlContentCheck& accept)
+                         const UrlContentCheck& accept, std::stop_token stop)
 {
     const QUrl url(address);
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https"))
@@ -96,7 +129,10 @@ Result downloadUrlToFile(const QString& address, const QString& localFile, const
     Sink sink{&temporary, limits.maxBytes};
     std::array<char, CURL_ERROR_SIZE> error{};
     configure(easy.get(), url.toEncoded(), limits, sink, error.data());
-    const CURLcode code = curl::fn().curl_easy_perform(easy.get());
+    const std::optional<CURLcode> done = perform(easy.get(), stop);
+    if (!done)
+        return fail(address, QStringLiteral("stopped"), kUrlStopped);
+    const CURLcode code = *done;
     if (code != CURLE_OK)
         return fail(address, transferReason(code, sink, error.data()), int(code));
 

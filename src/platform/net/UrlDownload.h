@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <stop_token>
 
 namespace platform {
 
@@ -22,6 +23,7 @@ inline constexpr int kUrlNoLibrary = -200;
 inline constexpr int kUrlTemporaryFile = -201;
 inline constexpr int kUrlRejectedContent = -202;
 inline constexpr int kUrlBadAddress = -203;
+inline constexpr int kUrlStopped = -204;
 
 // Says whether downloaded bytes are what the caller asked for.
 using UrlContentCheck = std::function<bool(const QByteArray& content)>;
@@ -30,8 +32,9 @@ using UrlContentCheck = std::function<bool(const QByteArray& content)>;
 // file first; localFile is replaced (through the safe writer) only when the
 // transfer finished inside the limits, the server answered without an error
 // status, and accept (when given) takes the content. Otherwise localFile stays as
-// it was. Failures are logged under tolvex.url with libcurl's reason.
+// it was. Failures are logged under tolvex.url with libcurl's reason. A stop asked
+// through `stop` ends the transfer within 50 ms (kUrlStopped).
 Result downloadUrlToFile(const QString& address, const QString& localFile, const UrlDownloadLimits& limits = {},
-                         const UrlContentCheck& accept = {});
+                         const UrlContentCheck& accept = {}, std::stop_token stop = {});
 
 }  // namespace platform

@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -70,4 +73,25 @@ TEST_F(UrlDownloadTest, FailuresLeaveTheLocalFileAsItWas)
         EXPECT_EQ(localContent(), "100\nOld\n") << c.what;
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"dversion.ver"}) << "no temporary file left";
+}
+
+// A silent server holds the transfer only until it is told to stop (the program
+// ends); the old file stays.
+TEST_F(UrlDownloadTest, AStopEndsAWaitForASilentServerAtOnce)
+{
+    FtpTestServer silent(FtpTestServer::Kind::Silent);
+    ASSERT_TRUE(silent.running()) << silent.error().toStdString();
+    std::stop_source stop;
+    std::jthread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop.request_stop();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const platform::Result result = platform::downloadUrlToFile(
+        QStringLiteral("http://%1/dversion.ver").arg(silent.host()), local, {}, {}, stop.get_token());
+    EXPECT_LT(clock.elapsed(), 1500) << "the stop was not seen";
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.code, platform::kUrlStopped);
+    EXPECT_EQ(localContent(), "100\nOld\n");
 }
