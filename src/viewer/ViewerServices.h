@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/print/Printer.h"
 #include "settings/FileDialogs.h"
 
 #include <QString>
@@ -10,9 +11,6 @@ class MciPlayer;
 class Prompts;
 class Shell;
 class SlideWait;
-namespace platform {
-class Printer;
-}
 
 // What the viewer remembers for the rest of the program run, across closing and
 // opening it again.
@@ -20,6 +18,7 @@ struct ViewerSession {
     int folderFailures = 0;            // failed folder switches so far
     bool deleteQuestionAsked = false;  // the turn-off question of deleting was asked
     bool stoppedPreview = false;       // the viewer stopped the live preview (clipboard copy)
+    platform::PrintDestination printDestination;  // "Print Setup..."'s choice, kept for the run
 };
 
 // What the viewer works with besides the settings and the main window. main.cpp

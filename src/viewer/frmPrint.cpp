@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 using platform::pixelsToTwips;
 using platform::twipsToPixels;
@@ -51,6 +53,8 @@ constexpr int kScrollerSlackTwips = 100;
 frmPrint::frmPrint(const QString& appPath, PrintServices services, QWidget* parent)
     : QDialog(parent), appPath_(appPath), services_(services)
 {
+    if (services_.keptDestination)
+        destination_ = *services_.keptDestination;
     setObjectName("frmPrint");
     buildControls();
     connectHandlers();
@@ -320,6 +324,8 @@ void frmPrint::printPic()
     const CopiesCount copies = copiesFromText(txtCopies->text());
     txtCopies->setText(copies.text);
     const QImage pageNow = page();
+    if (!mayReplacePdf())
+        return;
     setCursor(Qt::WaitCursor);
     std::unique_ptr<platform::Printer> systemPrinter;
     platform::Printer* printer = services_.printer;
@@ -332,9 +338,21 @@ void frmPrint::printPic()
     unsetCursor();
     if (!copies.copies)
         qCWarning(lcPrint) << "no job sent: copies beyond range:" << copies.text;
+    replaceAllowed_.clear();
     if (outcome.lastError != 0) {
         services_.prompts.message(this, kPrintErrorText, printErrorTitle(outcome.lastError), BoxIcon::Exclamation);
     }
+}
+
+bool frmPrint::mayReplacePdf()
+{
+    if (services_.printer || !destination_.toFile() || !QFileInfo::exists(destination_.outputFile) ||
+        replaceAllowed_ == destination_.outputFile)
+        return true;
+    return services_.prompts.yesNo(this,
+                                   QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                       .arg(QDir::toNativeSeparators(destination_.outputFile)),
+                                   QStringLiteral("Print"), BoxIcon::Exclamation);
 }
 
 void frmPrint::mnuprintSetup_Click()
@@ -345,9 +363,21 @@ void frmPrint::mnuprintSetup_Click()
         return;
     // No printer settings program on this desktop: a printer chooser whose choice
     // this window's prints then take.
+    // The chooser lists the printers on this thread: a print server that does not
+    // answer would hold every window, so it is asked aside first.
+    const auto probe = services_.probePrintServer ? services_.probePrintServer : platform::probePrintServer;
+    if (!services_.choosePrinter && probe() == platform::PrintServerState::Silent) {
+        services_.prompts.message(this, kPrintErrorText, printErrorTitle(platform::PrintError::kNoPrinter),
+                                  BoxIcon::Exclamation);
+        return;
+    }
     const auto choose = services_.choosePrinter ? services_.choosePrinter : printPrinterChooser;
     if (const std::optional<platform::PrintDestination> chosen = choose(this, destination_)) {
         destination_ = *chosen;
+        if (services_.keptDestination)
+            *services_.keptDestination = destination_;
+        // The chooser asked before it took an existing file.
+        replaceAllowed_ = destination_.outputFile;
         qCInfo(lcPrint) << "prints go to" << (destination_.toFile() ? destination_.outputFile
                                               : destination_.printerName.isEmpty() ? QStringLiteral("the default printer")
                                                                                    : destination_.printerName);
@@ -372,6 +402,16 @@ std::optional<platform::PrintDestination> printPrinterChooser(QWidget* parent,
     for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText("OK");
+    // Its copies, pages, colour and two-sided choices ("Options >>") and the
+    // printer's own properties would not reach the job: the print window's own
+    // choices are what prints. The dialog shows its buttons again as it opens, so
+    // they are hidden once it is open.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text().remove(u'&').startsWith(QLatin1String("Options")) ||
+                button->objectName() == QLatin1String("properties"))
+                button->hide();
+    });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())

@@ -35,10 +35,16 @@ struct PrintServices {
     // nothing when cancelled. Empty: Qt's printer chooser (printPrinterChooser).
     std::function<std::optional<platform::PrintDestination>(QWidget*, const platform::PrintDestination&)>
         choosePrinter = {};
+    // Where the prints go, kept for the run so that the next print window starts
+    // from the last choice; null: this window alone keeps it.
+    platform::PrintDestination* keptDestination = nullptr;
+    // Whether the print server answers; empty: the real print server is asked.
+    std::function<platform::PrintServerState()> probePrintServer = {};
 };
 
 // Qt's printer chooser, titled "Print Setup" with an "OK" button: it chooses where
-// the prints go and prints nothing itself.
+// the prints go and prints nothing itself. It offers no copies, pages, colour or
+// two-sided printing of its own: the print window's choices are the job's.
 std::optional<platform::PrintDestination> printPrinterChooser(QWidget* parent,
                                                                const platform::PrintDestination& current);
 
@@ -138,6 +144,10 @@ private:
     PrintSettings state_;
     platform::PrintDestination destination_;
     QSize pageTwips_;
+    // The PDF file whose replacing the user allowed in the chooser; the next print
+    // into an existing file asks again.
+    QString replaceAllowed_;
+    bool mayReplacePdf();
     bool unloaded_ = false;
     bool loading_ = true;
 };

@@ -232,8 +232,9 @@ void frmViewer::CmdPrint_MouseDown(int, int, float, float)
         return;
     if (!writeHandOffFile(s_.AppPath + u'/' + QLatin1String(kPrintHandOffFile)))
         return;
-    frmPrint print(s_.AppPath,
-                   PrintServices{services_.prompts, services_.shell, services_.printer, services_.findProgram}, this);
+    PrintServices printServices{services_.prompts, services_.shell, services_.printer, services_.findProgram};
+    printServices.keptDestination = &services_.session.printDestination;
+    frmPrint print(s_.AppPath, printServices, this);
     print.Form_Load();
     print.exec();
 }

@@ -5,11 +5,13 @@ rejects jobs, the print quality CUPS receives, the picture's own pixels in the j
 
 import os
 import shutil
+import signal
 import socket
 import struct
 import subprocess
 import tempfile
 import threading
+import time
 import unittest
 
 import tolvex_e2e as e2e
@@ -255,14 +257,15 @@ class Printing(e2e.TestCase):
         super().setUp()
         self.cups.run(["cupsaccept", QUEUE])
 
-    def open_print_window(self):
+    def open_print_window(self, env=None):
         """The program with one picture, the viewer showing it and the print window
-        opened from the viewer's "Print..." button."""
+        opened from the viewer's "Print..." button; `env` in place of the private
+        CUPS's."""
         app = self.program()
         os.makedirs(app.path("CamSnapshots"), exist_ok=True)
         self.picture = app.path("CamSnapshots", "photo.bmp")
         write_bmp(self.picture, *PICTURE, pattern)
-        app.launch(env=self.cups.env)
+        app.launch(env=self.cups.env if env is None else env)
         app.click("Open/View", role="push button")
         app.wait_window(r"^Viewer/Editor$")
         app.click("photo.bmp", role="list item", window=r"^Viewer/Editor$")
@@ -319,6 +322,78 @@ class Printing(e2e.TestCase):
         self.desktop.key("Return", window=box)
         app.wait_window_gone(r"^Print error nr482$")
         self.assertEqual(len(self.cups.printer.received()), before)
+        app.stop()
+
+    def error_box_after_print(self, app, within):
+        """Presses "Print" and waits for the printer's error box; returns the seconds
+        it took."""
+        pressed = time.monotonic()
+        app.click("Print", role="push button", window=PREVIEW)
+        box = app.wait_window(r"^Print error nr482$", within)
+        took = time.monotonic() - pressed
+        app.find("Could not print the picture.", window=r"^Print error nr482$")
+        self.desktop.key("Return", window=box)
+        app.wait_window_gone(r"^Print error nr482$")
+        return took
+
+    def assert_painted_again(self, app, wid):
+        """Covers the window with another and takes it away: the window paints its
+        uncovered part again (a window whose thread is held would stay blank)."""
+        before = self.desktop.screenshot(os.path.join(app.case_root, "before.png"), wid)
+        x, y, width, height = self.desktop.geometry(wid)
+        cover = self.desktop._spawn(["xmessage", "-geometry", f"{width}x{height}+{x}+{y}",
+                                     "-bg", "red", "-fg", "red", "cover"])
+        e2e.wait_for(lambda: self.desktop.find_window("^xmessage$"), 10, "the covering window did not show")
+        e2e._end_process(cover)
+        self.desktop.wait_window_gone("^xmessage$", 10)
+        after = os.path.join(app.case_root, "after.png")
+
+        def painted_again():
+            self.desktop.screenshot(after, wid, timeout=5)
+            out = subprocess.run(["compare", "-metric", "AE", before, after, "null:"],
+                                 capture_output=True, text=True, timeout=20)
+            return out.stderr.strip() == "0"
+        e2e.wait_for(painted_again, 2, "the print window was not painted again while the print server was awaited")
+
+    # A print server that accepts and never answers (a hung cupsd): the window keeps
+    # painting, the error box comes within seconds, and a signal ends the program.
+    def test_a_silent_print_server_gives_the_error_box_while_the_window_paints(self):
+        silent = e2e.SilentServer()
+        self.addCleanup(silent.close)
+        app, window = self.open_print_window(env={"CUPS_SERVER": silent.address})
+        pressed = time.monotonic()
+        app.click("Print", role="push button", window=PREVIEW)
+        e2e.wait_for(silent.accepted.is_set, 5, "the program did not ask the print server")
+        self.assert_painted_again(app, window)
+        box = app.wait_window(r"^Print error nr482$", 10)
+        self.assertLess(time.monotonic() - pressed, 10.0)
+        app.find("Could not print the picture.", window=r"^Print error nr482$")
+        self.desktop.key("Return", window=box)
+        app.wait_window_gone(r"^Print error nr482$")
+        # Again, and the program is ended while it waits.
+        silent.accepted.clear()
+        app.click("Print", role="push button", window=PREVIEW)
+        e2e.wait_for(silent.accepted.is_set, 5, "the program did not ask the print server again")
+        asked = time.monotonic()
+        app.signal(signal.SIGTERM)
+        self.assertEqual(app.wait_exit(3), 0)
+        self.assertLess(time.monotonic() - asked, 3.0)
+
+    # A paper the queue has not (A3; it has A4 and Letter) is not shrunk onto another.
+    def test_a_paper_the_printer_has_not_gives_the_error_box(self):
+        app, _ = self.open_print_window()
+        before = len(self.cups.printer.received())
+        jobs_before = self.cups.jobs()
+        app.click("A3", window=PREVIEW)
+        self.error_box_after_print(app, 15)
+        self.assertEqual(self.cups.jobs(), jobs_before, "CUPS took a job")
+        self.assertEqual(len(self.cups.printer.received()), before)
+        # A paper it has prints.
+        app.click("Letter.*", window=PREVIEW)
+        data, _ = self.print_and_receive(app)
+        width, height = self.page_size(self.save(app, "letter.pdf", data))
+        self.assertAlmostEqual(width, 612, delta=1)
+        self.assertAlmostEqual(height, 792, delta=1)
         app.stop()
 
     def test_draft_and_high_send_their_quality_and_resolution(self):

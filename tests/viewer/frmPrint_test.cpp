@@ -48,6 +48,8 @@ struct PrintHarness {
     bool realPrinter = false;  // print through the platform's printer for the window's destination
     std::function<QString(const QString&)> find = [](const QString&) { return QString(); };
     std::function<std::optional<platform::PrintDestination>(QWidget*, const platform::PrintDestination&)> choose;
+    platform::PrintDestination* kept = nullptr;
+    std::function<platform::PrintServerState()> probe = [] { return platform::PrintServerState::Answers; };
     std::unique_ptr<frmPrint> w;
     QImage picture = uniformPicture(30, 20, qRgb(255, 0, 0));
 
@@ -56,8 +58,10 @@ struct PrintHarness {
     QString iniFile() const { return box.programFolder() + "/TolvexPrint.ini"; }
     frmPrint& open()
     {
-        w = std::make_unique<frmPrint>(box.programFolder(),
-                                       PrintServices{prompts, shell, realPrinter ? nullptr : &printer, find, choose});
+        PrintServices services{prompts, shell, realPrinter ? nullptr : &printer, find, choose};
+        services.keptDestination = kept;
+        services.probePrintServer = probe;
+        w = std::make_unique<frmPrint>(box.programFolder(), services);
         w->Form_Load();
         return *w;
     }
@@ -374,6 +378,79 @@ TEST(frmPrint, APdfFileChosenInPrintSetupTakesTheWindowsPrints)
     EXPECT_EQ(w.destination().outputFile, pdf);
 }
 
+// The choice of "Print Setup..." holds for the run: the next print window prints
+// there too. A print into a PDF that is there already asks first, every time; No
+// leaves the earlier PDF as it was.
+TEST(frmPrint, ThePrintSetupChoiceIsKeptAndAnEarlierPdfIsReplacedOnlyWhenAllowed)
+{
+    PrintHarness h;
+    h.realPrinter = true;
+    platform::PrintDestination kept;
+    h.kept = &kept;
+    const QString pdf = h.box.root() + "/chosen.pdf";
+    h.choose = [&](QWidget*, const platform::PrintDestination&) {
+        return std::optional<platform::PrintDestination>({QString(), pdf});
+    };
+    child<QAction>(h.open(), "mnuprintSetup")->trigger();
+    h.w->printPic();
+    EXPECT_TRUE(h.prompts.boxes.isEmpty()) << h.prompts.texts().join("|").toStdString();
+    h.w.reset();
+    EXPECT_EQ(kept.outputFile, pdf);
+
+    const auto pdfBytes = [&pdf] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("earlier");
+    }
+    platform::writeBmp24(h.picture, h.handOver());
+    frmPrint& again = h.open();
+    EXPECT_EQ(again.destination().outputFile, pdf);
+    h.prompts.yesNoAnswers = {false};
+    again.printPic();
+    ASSERT_EQ(h.prompts.boxes.size(), 1);
+    EXPECT_EQ(h.prompts.boxes[0].kind, "yesNo");
+    EXPECT_TRUE(h.prompts.boxes[0].text.contains("chosen.pdf")) << h.prompts.boxes[0].text.toStdString();
+    EXPECT_EQ(pdfBytes(), "earlier");
+    h.prompts.yesNoAnswers = {true};
+    again.printPic();
+    EXPECT_EQ(h.prompts.boxes.size(), 2);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+}
+
+// A print server that does not answer: the chooser (which lists the printers on
+// the window's thread) is not opened; the printer's error box says so.
+TEST(frmPrint, PrintSetupWithASilentPrintServerGivesTheErrorBoxInsteadOfHanging)
+{
+    PrintHarness h;
+    bool probed = false;
+    h.probe = [&] {
+        probed = true;
+        return platform::PrintServerState::Silent;
+    };
+    frmPrint& w = h.open();
+    // Were the real chooser opened, this closes it and tells.
+    bool chooserOpened = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            chooserOpened = true;
+            modal->close();
+        }
+    });
+    closer.start(100);
+    child<QAction>(w, "mnuprintSetup")->trigger();
+    EXPECT_TRUE(probed);
+    EXPECT_FALSE(chooserOpened);
+    ASSERT_EQ(h.prompts.boxes.size(), 1);
+    EXPECT_EQ(h.prompts.boxes[0].title, "Print error nr482");
+}
+
 TEST(frmPrint, ThePrinterChooserChoosesAndDoesNotPromiseAPrint)
 {
     PrintHarness h;
@@ -381,16 +458,24 @@ TEST(frmPrint, ThePrinterChooserChoosesAndDoesNotPromiseAPrint)
     w.show();
     QString title, okText;
     bool sawDialog = false;
+    bool optionsShown = true;
     answerNextModal([&](QWidget* dialog) {
         sawDialog = true;
         title = dialog->windowTitle();
+        QCoreApplication::processEvents();  // the chooser's own set-up as it opens
+        optionsShown = false;
         for (auto* buttons : dialog->findChildren<QDialogButtonBox*>())
             if (auto* ok = buttons->button(QDialogButtonBox::Ok))
                 okText = ok->text();
+        for (auto* button : dialog->findChildren<QPushButton*>())
+            if ((button->text().remove(u'&').startsWith("Options") || button->objectName() == "properties") &&
+                button->isVisible())
+                optionsShown = true;
         static_cast<QDialog*>(dialog)->reject();
     });
     const auto chosen = printPrinterChooser(&w, {});
     ASSERT_TRUE(sawDialog);
+    EXPECT_FALSE(optionsShown) << "the chooser's own options would not reach the job";
     EXPECT_FALSE(chosen.has_value());
     EXPECT_EQ(title, "Print Setup");
     EXPECT_EQ(okText, "OK");

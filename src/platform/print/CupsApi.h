@@ -12,13 +12,27 @@ namespace cups {
 
 #define TOLVEX_CUPS_FUNCTIONS(X) \
     X(cupsAddOption) \
+    X(cupsCancelJob2) \
+    X(cupsCopyDestInfo) \
+    X(cupsCreateJob) \
+    X(cupsEncryption) \
+    X(cupsFindDestSupported) \
+    X(cupsFinishDocument) \
+    X(cupsFreeDestInfo) \
     X(cupsFreeDests) \
     X(cupsFreeOptions) \
+    X(cupsGetDestMediaByName) \
     X(cupsGetNamedDest) \
     X(cupsGetOption) \
     X(cupsGetPPD2) \
     X(cupsLastErrorString) \
-    X(cupsPrintFile2) \
+    X(cupsServer) \
+    X(cupsStartDocument) \
+    X(cupsWriteRequestData) \
+    X(httpClose) \
+    X(httpConnect2) \
+    X(httpSetTimeout) \
+    X(ippPort) \
     X(ppdClose) \
     X(ppdFindOption) \
     X(ppdOpenFile)

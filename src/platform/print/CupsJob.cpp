@@ -23,6 +23,32 @@ qint64 dotsOf(const QString& choice)
     return x * y;
 }
 
+QByteArray qualityOf(int quality)
+{
+    using namespace DeviceMode;
+    switch (quality) {
+    case kQualityDraft: return "3";
+    case kQualityMedium: return "4";
+    case kQualityHigh: return "5";
+    default: return {};
+    }
+}
+
+QString paperName(int paper)
+{
+    using namespace DeviceMode;
+    switch (paper) {
+    case kPaperA3: return QStringLiteral("A3");
+    case kPaperA4: return QStringLiteral("A4");
+    case kPaperA5: return QStringLiteral("A5");
+    case kPaperLetter: return QStringLiteral("Letter");
+    case kPaperLegal: return QStringLiteral("Legal");
+    default: return QString::number(paper);
+    }
+}
+
+}  // namespace
+
 QByteArray mediaOf(int paper)
 {
     using namespace DeviceMode;
@@ -36,18 +62,17 @@ QByteArray mediaOf(int paper)
     }
 }
 
-QByteArray qualityOf(int quality)
+QMarginsF printableMargins(int left, int top, int right, int bottom)
 {
-    using namespace DeviceMode;
-    switch (quality) {
-    case kQualityDraft: return "3";
-    case kQualityMedium: return "4";
-    case kQualityHigh: return "5";
-    default: return {};
-    }
+    constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
+    return QMarginsF(left * kPointsPerHundredthMm, top * kPointsPerHundredthMm, right * kPointsPerHundredthMm,
+                     bottom * kPointsPerHundredthMm);
 }
 
-}  // namespace
+QString paperRefusal(const QString& printer, int paper)
+{
+    return QStringLiteral("%1 has no %2 paper").arg(printer, paperName(paper));
+}
 
 QString resolutionForQuality(int quality, const QStringList& choices, const QString& defaultChoice)
 {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QMarginsF>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 namespace platform {
@@ -37,5 +39,20 @@ QString resolutionForQuality(int quality, const QStringList& choices, const QStr
 // ("printer-is-accepting-jobs", "printer-state-message"); nothing when it takes
 // jobs. A stopped printer still takes them: they wait in its queue.
 std::optional<QString> destinationRefusal(const QString& acceptingJobs, const QString& stateMessage);
+
+// How long the print server may take over each answer (and over taking each piece
+// of a page) before the job gives up: a hung or silent server ends the job with
+// the printer's error within seconds.
+inline constexpr std::chrono::milliseconds kPrintServerAnswerLimit{4000};
+
+// The PWG media name of a paper's device-mode value; empty for none.
+QByteArray mediaOf(int paper);
+
+// The printable margins, in points, of a medium whose unprintable borders CUPS
+// gives in hundredths of a millimetre.
+QMarginsF printableMargins(int left, int top, int right, int bottom);
+
+// Why a job for a paper the printer does not have is not sent.
+QString paperRefusal(const QString& printer, int paper);
 
 }  // namespace platform

@@ -60,9 +60,20 @@ public:
     virtual Result endDoc() = 0;
 };
 
+// Whether the print server answers, asked off the calling thread (which waits
+// without user input) within the job's limits: a printer chooser that lists the
+// printers asks it again on its own and would hang on a silent one. Absent: no
+// server to ask (nothing listens), which the chooser shows at once.
+enum class PrintServerState { Answers, Absent, Silent };
+PrintServerState probePrintServer();
+
 // A printer for the destination. A CUPS printer gets the page as a PDF job with
 // the job's media, copies, colour mode, print quality and the driver's
-// resolution for that quality; ending fails when the printer refuses the job.
+// resolution for that quality; ending fails when the printer refuses the job or
+// has not the job's paper. Ending runs the job (the print server, the page) on a
+// thread of its own while the calling thread waits without user input; each wait
+// for the server ends at its limit (kPrintServerAnswerLimit), and the program's
+// end stops the job at once.
 std::unique_ptr<Printer> makePrinter(const PrintDestination& destination);
 // The system's default printer.
 std::unique_ptr<Printer> makeDefaultPrinter();
