@@ -76,9 +76,12 @@ FtpCopyPlace ftpLocalCopyPath(const SettingsModel& s, const QString& programName
 {
     const QString name = s.FtpFilename.trimmed();
     const QString program = QDir::cleanPath(s.AppPath);
-    const QString path = QDir::isAbsolutePath(name) ? QDir::cleanPath(name) : QDir::cleanPath(program + "/" + name);
-    if (!QDir::isAbsolutePath(name) && !path.startsWith(program + "/"))
-        return {false, path, QStringLiteral("FTP copy not saved: \"%1\" lies outside the program folder").arg(name)};
+    // A relative name's folders are the server's ("pub/cam.jpg" goes into the remote
+    // folder pub): the local copy is the file name alone, in the program folder.
+    const QString path = QDir::isAbsolutePath(name) ? QDir::cleanPath(name)
+                                                    : QDir::cleanPath(program + "/" + QFileInfo(name).fileName());
+    if (!QDir::isAbsolutePath(name) && (QFileInfo(name).fileName().isEmpty() || !path.startsWith(program + "/")))
+        return {false, path, QStringLiteral("FTP copy not saved: \"%1\" names no file").arg(name)};
     const QString executable = programName.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName() : programName;
     if (isProgramFile(path, program, executable))
         return {false, path, QStringLiteral("FTP copy not saved: \"%1\" is a file of the program").arg(name)};
@@ -88,7 +91,10 @@ FtpCopyPlace ftpLocalCopyPath(const SettingsModel& s, const QString& programName
 platform::Result writeFtpCopy(const QImage& picture, const QString& path, const QString& ftpFilename, int quality)
 {
     QString why;
-    if (ftpFilename.toLower().contains(".bmp")) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        why = QStringLiteral("the folder \"%1\" does not exist").arg(QDir::toNativeSeparators(folder));
+    } else if (ftpFilename.toLower().contains(".bmp")) {
         if (picture.isNull())
             why = QStringLiteral("there is no picture");
         else if (!platform::writeBmp24(picture, path, &why))

@@ -28,9 +28,10 @@ inline constexpr char kDefaultFtpFilename[] = "tolvex.jpg";
 void repairFtpFilename(SettingsModel& s);
 
 // Where the local copy of the uploaded picture goes: FtpFilename itself when it is
-// an absolute path, otherwise that name inside the program folder. A name that
-// climbs out of the program folder or would replace one of the program's own files
-// ("Tolvex.ini", the sounds, "DevicesDatabase.log", the program) is refused.
+// an absolute path, otherwise its file name alone inside the program folder (the
+// folders of a relative name are the server's). A name without a file name, or
+// one that would replace one of the program's own files ("Tolvex.ini", the
+// sounds, "DevicesDatabase.log", the program), is refused.
 struct FtpCopyPlace {
     bool ok = false;
     QString path;
@@ -40,7 +41,7 @@ FtpCopyPlace ftpLocalCopyPath(const SettingsModel& s, const QString& programName
 
 // Writes the picture to path as a bitmap when the lower-case FtpFilename contains
 // ".bmp", otherwise as JPEG at the quality; an older file is replaced only by a
-// complete new one.
+// complete new one. The failure says why (a missing folder, a full disk, ...).
 platform::Result writeFtpCopy(const QImage& picture, const QString& path, const QString& ftpFilename, int quality);
 
 // The progress bar's width (0..100) after current of total bytes; an empty file

@@ -119,19 +119,30 @@ void frmMain::onMotion()
     AutoSaveSeconds = float(automation::leadingNumber(txtSaveInterval->text()) + 2);
     const QString kept = windowTitle();
     const QImage frame = Image4->image();
-    PicContainer.image = frame;
-    DoTheFTP();
+    const automation::MotionPlan plan = automation::motionPlan(s_);
+    // A recording starts at the motion, and the frame's upload goes on beside it:
+    // waiting for the server first would leave the motion out of the file.
+    const bool uploadAfter = plan.action == automation::MotionSave::Record;
+    if (!uploadAfter)
+        uploadMotionFrame(frame);
     // The upload stamped the work picture; the save stamps a clean copy of the same frame.
     PicContainer.image = frame;
-    const automation::MotionPlan plan = automation::motionPlan(s_);
     if (plan.playSound)
         PlayEventSound(s_, sound_, EventSound::Motion);
     if (!plan.ask ||
         prompts().yesNo(this, automation::motionQuestion(s_.SaveMode), automation::kMotionQuestionTitle, BoxIcon::None))
         runMotionSave(plan.action);
+    if (uploadAfter)
+        uploadMotionFrame(frame);
     yield();
     AutoSaveSeconds = 0;
     setWindowTitle(kept);
+}
+
+void frmMain::uploadMotionFrame(const QImage& frame)
+{
+    PicContainer.image = frame;
+    DoTheFTP();
 }
 
 void frmMain::runMotionSave(automation::MotionSave action)

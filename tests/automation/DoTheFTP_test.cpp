@@ -62,7 +62,7 @@ TEST(FtpUploadRules, ShortNamesBecomeTheDefault)
     }
 }
 
-TEST(FtpUploadRules, LocalCopyStaysInTheProgramFolderAndSparesItsFiles)
+TEST(FtpUploadRules, LocalCopyIsTheFileNameInTheProgramFolderAndSparesItsFiles)
 {
     struct Case {
         const char* name;
@@ -72,10 +72,12 @@ TEST(FtpUploadRules, LocalCopyStaysInTheProgramFolderAndSparesItsFiles)
     const Case cases[] = {
         {"cam.jpg", true, "/opt/tolvex/cam.jpg"},
         {" cam.bmp ", true, "/opt/tolvex/cam.bmp"},
-        {"web/cam.jpg", true, "/opt/tolvex/web/cam.jpg"},
+        // A relative name's folders are the server's: the copy is the file alone.
+        {"web/cam.jpg", true, "/opt/tolvex/cam.jpg"},
+        {"pub/web/cam.bmp", true, "/opt/tolvex/cam.bmp"},
         {"/srv/www/cam.jpg", true, "/srv/www/cam.jpg"},
-        {"../cam.jpg", false, ""},
-        {"web/../../cam.jpg", false, ""},
+        {"../cam.jpg", true, "/opt/tolvex/cam.jpg"},
+        {"pub/", false, ""},
         {"Tolvex.ini", false, ""},
         {"tolvex2.INI", false, ""},
         {"DevicesDatabase.log", false, ""},
@@ -83,7 +85,7 @@ TEST(FtpUploadRules, LocalCopyStaysInTheProgramFolderAndSparesItsFiles)
         {"sound1.bin", false, ""},
         {"tolvex", false, ""},
         {"/opt/tolvex/Tolvex.ini", false, ""},
-        {"web/Tolvex.ini", true, "/opt/tolvex/web/Tolvex.ini"},
+        {"web/Tolvex.ini", false, ""},
     };
     for (const Case& c : cases) {
         SettingsModel s;
@@ -233,6 +235,23 @@ TEST_F(FtpUpload, AbsoluteNameIsTheCopyAndTheRemoteName)
     EXPECT_TRUE(main.notices[0].startsWith("FTP upload failed: the server refused the picture (550 "))
         << main.notices[0].toStdString();
     EXPECT_TRUE(uploader.client()->LastErrorMessage().startsWith("550 "));
+}
+
+// A remote folder in the name is the server's folder; the local copy needs no such
+// folder. A local folder that is not there is named in the notice.
+TEST_F(FtpUpload, ARemoteFolderInTheNameIsTheServersAndAMissingLocalOneIsNamed)
+{
+    QDir().mkpath(server.path("pub"));
+    s.FtpFilename = "pub/cam.jpg";
+    uploader.DoTheFTP(main.picture);
+    EXPECT_TRUE(main.notices.isEmpty()) << main.notices.join(" | ").toStdString();
+    EXPECT_EQ(readBytes(server.path("pub/cam.jpg")), readBytes(program("cam.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(program("pub")));
+
+    const QString gone = sandbox.root() + "/gone";
+    s.FtpFilename = gone + "/cam.jpg";
+    uploader.DoTheFTP(main.picture);
+    EXPECT_EQ(main.notices, QStringList{QStringLiteral("FTP copy not saved: the folder \"%1\" does not exist").arg(gone)});
 }
 
 TEST_F(FtpUpload, FullLocalDiskSaysDiskFullAndSendsNothing)

@@ -186,6 +186,46 @@ TEST_F(Automation, MotionRecordIgnoresTheFirstFourCycles)
     }
 }
 
+// A motion recording starts at the motion; the upload of the motion's frame comes
+// after, beside the running recording (a silent server would otherwise hold the
+// recording's start for its whole limit). A motion save keeps the upload first.
+TEST_F(Automation, AMotionRecordingStartsBeforeTheUploadAndASaveAfterIt)
+{
+    const struct {
+        int option;
+        bool recordingDuringUpload;
+        int picturesDuringUpload;
+    } rows[] = {
+        {3, true, 0},
+        {2, false, 0},
+    };
+    if (!qEnvironmentVariableIsSet("TOLVEX_AUDIO"))
+        qputenv("TOLVEX_AUDIO", "synthetic");
+    for (const auto& r : rows) {
+        frmMain& m = previewing("event:at=5,for=100", r.option);
+        capture->setSequencerFactory(platform::video::makeAviSequencerFactory());
+        s.VidCompressDialog = 0;
+        notices.clear();
+        QList<bool> recording;
+        QList<qsizetype> pictures;
+        QList<QImage> uploaded;
+        m.setDoTheFTP([&](QImage& picture) {
+            recording << m.recording();
+            pictures << picturesIn(s.MotionPicsPath).size();
+            uploaded << picture;
+        });
+        motionTicks(m, 12);
+        ASSERT_FALSE(recording.isEmpty()) << r.option;
+        EXPECT_TRUE(notices.isEmpty()) << notices.join(" | ").toStdString();
+        EXPECT_EQ(m.recording(), r.option == 3);
+        EXPECT_EQ(recording.first(), r.recordingDuringUpload) << r.option;
+        EXPECT_EQ(pictures.first(), r.picturesDuringUpload) << r.option;
+        EXPECT_FALSE(uploaded.first().isNull()) << r.option;
+        if (m.recording())
+            m.cmdStop_Click();
+    }
+}
+
 TEST_F(Automation, AMotionTickInsideAnotherDoesNothing)
 {
     frmMain& m = previewing("event:at=1,for=100", 2);

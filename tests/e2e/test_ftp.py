@@ -134,15 +134,16 @@ class FtpUpload(e2e.TestCase):
             "[ftpFilename]": "pub/" + name, "[ftpEnabled]": 1, "[ftpProgress]": progress,
             "[AutoRunMode]": 1, "[AutoSaveInterval]": interval,
         })
-        # The local copy goes to the same relative name in the program folder.
-        os.makedirs(app.path("pub"), exist_ok=True)
+        # "pub/" is the server's folder: the program folder has none.
         return app
 
     def arrived_whole(self, app, server, name="cam.jpg"):
+        """The picture is in the server's pub/, the same as the local copy, which lies
+        in the program folder under its file name alone."""
         sent = server.read(name)
         if not sent:
             return False
-        with open(app.path("pub", name), "rb") as f:
+        with open(app.path(name), "rb") as f:
             return sent == f.read()
 
     def run_and_check(self, server):
@@ -156,6 +157,7 @@ class FtpUpload(e2e.TestCase):
         self.assertEqual(app.stop(), 0)
         self.assertFalse(os.path.exists(os.path.join(server.pub, "cam.jpg.part")),
                          "the temporary name was renamed")
+        self.assertFalse(os.path.exists(app.path("pub")), "a local folder was made for the server's")
         return app
 
     def test_interval_save_uploads_the_picture(self):
@@ -191,10 +193,29 @@ class FtpUpload(e2e.TestCase):
         self.assertEqual(stored, {"[ftpHost]": server.host, "[ftpLogin]": "anonymous",
                                   "[ftpFilename]": "pub/cam.jpg", "[ftpEnabled]": "1"})
         set_ini(app, {"[AutoRunMode]": 1, "[AutoSaveInterval]": 2})
-        os.makedirs(app.path("pub"), exist_ok=True)
         app = self.restart(app, "/start")
         e2e.wait_for(lambda: self.arrived_whole(app, server), 30,
                      "no interval save arrived on the server byte for byte")
+        self.assertEqual(app.stop(), 0)
+
+    # Motion record with upload on and a server that accepts and never answers: the
+    # recording starts at the motion; the upload goes on beside it.
+    def test_a_motion_recording_starts_at_the_motion_whatever_the_server_does(self):
+        silent = e2e.SilentServer()
+        self.addCleanup(silent.close)
+        app = self.program()
+        app.launch()
+        self.assertEqual(app.stop(), 0)
+        set_ini(app, {
+            "[ftpHost]": silent.address, "[ftpLogin]": "anonymous", "[ftpPassword]": "tolvex@",
+            "[ftpFilename]": "cam.jpg", "[ftpEnabled]": 1, "[AutoRunMode]": 3,
+        })
+        app = self.restart(app, "/start", env={"TOLVEX_SYNTH_SCENE": "event:at=9,for=100",
+                                               "TOLVEX_SYNTH_FORMAT": "320x240"})
+        e2e.wait_for(silent.accepted.is_set, 30, "no motion was uploaded: " + app.log()[-1500:])
+        # The upload comes after the recording's start, so its file is there already.
+        e2e.wait_for(lambda: app.files("CamMotionRecordings", r".+\.avi"), 1.0,
+                     "the recording had not started when the upload began")
         self.assertEqual(app.stop(), 0)
 
     def test_passive_only_server(self):
