@@ -63,7 +63,7 @@ void BM_SavePictureAsJPG(benchmark::State& state)
     double spent = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!SavePictureAsJPG(path, kQuality, img))
+        if (!SavePictureAsJPG(path, kQuality, img, platform::FileWrite::Replace))
             state.SkipWithError("save failed");
         spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

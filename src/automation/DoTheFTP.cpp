@@ -97,9 +97,12 @@ platform::Result writeFtpCopy(const QImage& picture, const QString& path, const 
     } else if (ftpFilename.toLower().contains(".bmp")) {
         if (picture.isNull())
             why = QStringLiteral("there is no picture");
-        else if (!platform::writeBmp24(picture, path, &why))
-            why = saysDiskFull(why) ? QStringLiteral("disk full") : QStringLiteral("the file could not be written");
-    } else if (const JpegResult result = SavePictureAsJPG(path, quality, picture); !result) {
+        else if (const platform::Result written = platform::writeBmp24(picture, path, platform::FileWrite::Replace);
+                 !written)
+            why = saysDiskFull(written.reason) ? QStringLiteral("disk full")
+                                               : QStringLiteral("the file could not be written");
+    } else if (const JpegResult result = SavePictureAsJPG(path, quality, picture, platform::FileWrite::Replace);
+               !result) {
         why = jpegFailure(result);
     }
     if (why.isEmpty())

@@ -4,6 +4,7 @@
 #include "core/PictureSavingNames.h"
 #include "capture/PictureSavingJpeg.h"
 #include "platform/files/BmpFile.h"
+#include "platform/files/FileOperations.h"
 #include "settings/JpegWriter.h"
 
 #include <QFileInfo>
@@ -12,6 +13,10 @@
 #include <initializer_list>
 
 namespace {
+
+// How often a name that another writer took between the choice and the write is
+// passed over before the save gives up.
+constexpr int kNameRaceAttempts = 100;
 
 SaveResult failed(const QString& path, const QString& error, SaveFailure failure)
 {
@@ -28,11 +33,15 @@ SaveResult folderProblem(const QString& folder, const QString& path)
     return {true, path, {}, {}, SaveFailure::None};
 }
 
-SaveResult writeBmp(const QImage& image, const QString& folder, const QString& path)
+// The code of a write that found its name taken since it was chosen.
+constexpr int kNameTakenCode = platform::kErrorFileExists;
+
+SaveResult writeBmp(const QImage& image, const QString& folder, const QString& path, int& code)
 {
-    QString error;
-    if (!platform::writeBmp24(image, path, &error))
-        return failed(path, error, writeFailureKind(folder, error));
+    const platform::Result written = platform::writeBmp24(image, path, platform::FileWrite::CreateNew);
+    code = written.code;
+    if (!written)
+        return failed(path, written.reason, writeFailureKind(folder, written.reason));
     return {true, path, {}, {}};
 }
 
@@ -48,9 +57,10 @@ SaveFailure jpegFailureKind(const JpegResult& jpeg, const QString& folder)
     return SaveFailure::WriteFailed;
 }
 
-SaveResult writeJpeg(const QImage& image, const QString& folder, const QString& path, int quality)
+SaveResult writeJpeg(const QImage& image, const QString& folder, const QString& path, int quality, int& code)
 {
-    const JpegResult jpeg = SavePictureAsJPG(path, quality, image);
+    const JpegResult jpeg = SavePictureAsJPG(path, quality, image, platform::FileWrite::CreateNew);
+    code = jpeg.code;
     if (!jpeg)
         return {false, path, jpegFailureText(jpeg, path), jpeg.boxText(), jpegFailureKind(jpeg, folder)};
     return {true, path, {}, {}};
@@ -85,6 +95,7 @@ QString saveFailureText(SaveFailure failure)
     case SaveFailure::EncoderUnavailable: return QStringLiteral("no JPEG encoder");
     case SaveFailure::EncodeFailed: return QStringLiteral("JPEG encoding failed");
     case SaveFailure::WriteFailed: return QStringLiteral("write error");
+    case SaveFailure::NoFreeName: return QStringLiteral("every file name is in use");
     }
     return QStringLiteral("write error");
 }
@@ -104,18 +115,34 @@ SaveResult saveImage(SettingsModel& s, WorkPicture& picture, int32_t& counter,
                      const QString& folder, const QDateTime& now)
 {
     const QString target = pictureFolder(s, folder);
-    PictureName name = nextPictureName(s, target, counter, now);
+    int32_t named = counter;
+    QString path = nextPictureName(s, target, named, now).path;
     if (s.EmbedTime != 0)
         drawStamp(picture, s, now);
-    if (SaveResult problem = folderProblem(target, name.path); !problem.ok)
+    if (SaveResult problem = folderProblem(target, path); !problem.ok) {
+        counter = named;
         return logged(problem);
-    if (picture.image.isNull())
-        return logged(failed(name.path, QStringLiteral("there is no picture to save"), SaveFailure::NoPicture));
-    if (!name.replacesExisting)
-        name.path = firstFreePath(name.path);
-    // The writers log their own failures; only the checks above are this layer's to log.
-    return s.SaveBitmapType != kSaveAsJpeg ? writeBmp(picture.image, target, name.path)
-                                           : writeJpeg(picture.image, target, name.path, s.JPGQuality);
+    }
+    if (picture.image.isNull()) {
+        counter = named;
+        return logged(failed(path, QStringLiteral("there is no picture to save"), SaveFailure::NoPicture));
+    }
+    // Every picture is a new file: a name in use (a file of an earlier run, of another
+    // copy of the program, of another program, a pipe) is passed over, never opened.
+    // A name taken between the choice and the write is passed over the same way.
+    for (int attempt = 0;; ++attempt) {
+        path = nextFreePictureName(s, target, counter, now);
+        if (path.isEmpty())
+            return logged(failed(target, QStringLiteral("every name of the counter's ring is in use in %1").arg(target),
+                                 SaveFailure::NoFreeName));
+        int code = 0;
+        // The writers log their own failures; only the checks above are this layer's to log.
+        SaveResult result = s.SaveBitmapType != kSaveAsJpeg
+                                ? writeBmp(picture.image, target, path, code)
+                                : writeJpeg(picture.image, target, path, s.JPGQuality, code);
+        if (result.ok || code != kNameTakenCode || attempt >= kNameRaceAttempts)
+            return result;
+    }
 }
 
 SaveResult saveImage(SettingsModel& s, WorkPicture& picture, int32_t& counter, const QString& folder)

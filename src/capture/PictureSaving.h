@@ -11,14 +11,15 @@
 // Why a picture was not saved, in the few words a notice has room for.
 enum class SaveFailure {
     None,
-    NoFolder,            // no folder is set
+    NoFolder,  // no folder is set
     FolderMissing,
     NoPermission,
-    DiskFull,            // also a file-size or quota limit
+    DiskFull,  // also a file-size or quota limit
     NoPicture,
     EncoderUnavailable,
     EncodeFailed,
-    WriteFailed,         // any other write error
+    WriteFailed,  // any other write error
+    NoFreeName,   // every name of the counter's ring is in use
 };
 
 // The outcome of one picture save: platform::Result's ok and reason, with the path
@@ -42,8 +43,10 @@ SaveFailure writeFailureKind(const QString& folder, const QString& reason);
 // one: folder by the caller or SaveMode, name by SaveFileNameOptions (a counter name
 // advances `counter`), the stamp when EmbedTime is on, then BMP or JPEG by
 // SaveBitmapType. The stamp is drawn into picture.image itself, so callers refill
-// the picture before each save. A date-named picture never replaces a file; a
-// missing folder or a failed write is reported, not lost.
+// the picture before each save. A picture never replaces a file: it is created as
+// a new file, a taken counter name is passed over (the counter moves on) and a
+// taken date name gets "-01", "-02"...; a missing folder or a failed write is
+// reported, not lost (the counter still moves past the name it would have used).
 SaveResult saveImage(SettingsModel& s, WorkPicture& picture, int32_t& counter,
                      const QString& folder, const QDateTime& now);
 SaveResult saveImage(SettingsModel& s, WorkPicture& picture, int32_t& counter,

@@ -39,7 +39,7 @@ QString recordingTitle(bool bottomPanelHidden)
     return bottomPanelHidden ? recordingtext::kTitleEsc : recordingtext::kTitle;
 }
 
-PictureName nextVideoName(const SettingsModel& s, int32_t& counter, const QDateTime& now)
+PictureName nextVideoName(const SettingsModel& s, int32_t& counter, const QDateTime& now, const NameTaken& taken)
 {
     const QString folder = s.MotionRecordMode != 0 ? s.MotionRecordingPath : s.VideoPath;
     const int option = s.SaveFileNameOptions;
@@ -47,11 +47,13 @@ PictureName nextVideoName(const SettingsModel& s, int32_t& counter, const QDateT
                                  ? s.DefaultFilename
                                  : s.DefaultFilename + QString::number(s.CaptureDevice) + "Video";
     const bool counterNamed = option == kNameCounter;
+    const auto build = [&](int32_t& c) {
+        return folder + "/" + namePart + fileNameStamp(s, counterNamed, c, now) + ".avi";
+    };
     PictureName name;
-    name.path = folder + "/" + namePart + fileNameStamp(s, counterNamed, counter, now) + ".avi";
-    name.replacesExisting = counterNamed;
-    if (!counterNamed)
-        name.path = firstFreePath(name.path);
+    name.numbered = counterNamed;
+    name.path = counterNamed ? firstFreeCounterName(counter, s.MaxSaveLimit, build, taken)
+                             : firstFreePath(build(counter), taken);
     return name;
 }
 

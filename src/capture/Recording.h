@@ -38,8 +38,11 @@ platform::capdriver::CaptureParms recordingParms(const SettingsModel& s, bool mo
 QString recordingTitle(bool bottomPanelHidden);
 
 // The next AVI file: <folder>/<name part><stamp>.avi, the folder by MotionRecordMode.
-// A counter name advances `counter`; a date name never replaces a file.
-PictureName nextVideoName(const SettingsModel& s, int32_t& counter, const QDateTime& now);
+// The name is free: a taken counter name is passed over (the counter moves on past
+// it) and a taken date name gets "-01", "-02"...; the recorder creates the file
+// exclusively all the same. The path is empty when every counter name is taken.
+PictureName nextVideoName(const SettingsModel& s, int32_t& counter, const QDateTime& now,
+                          const NameTaken& taken = nameInUse);
 
 // One tick of the recording mark. A motion recording (MotionRecordMode) with
 // MultipleMotionRecords counts each time the mark shows; past the duration the

@@ -44,10 +44,12 @@ int errorNumberOf(SaveFailure failure)
 
 platform::Result writeBitmap(const QImage& picture, const QString& path)
 {
-    QString error;
-    if (platform::writeBmp24(picture, path, &error))
+    // The user chose the name and agreed to replace a file there.
+    const platform::Result written = platform::writeBmp24(picture, path, platform::FileWrite::Replace);
+    if (written)
         return platform::Result::success();
-    return platform::Result::failure(error, errorNumberOf(writeFailureKind(QFileInfo(path).path(), error)));
+    return platform::Result::failure(written.reason,
+                                     errorNumberOf(writeFailureKind(QFileInfo(path).path(), written.reason)));
 }
 
 int jpegErrorNumber(const JpegResult& jpeg, const QString& path)
@@ -61,7 +63,7 @@ int jpegErrorNumber(const JpegResult& jpeg, const QString& path)
 
 platform::Result writeJpeg(const QImage& picture, const QString& path, int quality)
 {
-    const JpegResult jpeg = SavePictureAsJPG(path, quality, picture);
+    const JpegResult jpeg = SavePictureAsJPG(path, quality, picture, platform::FileWrite::Replace);
     if (jpeg)
         return platform::Result::success();
     return platform::Result::failure(jpeg.reason, jpegErrorNumber(jpeg, path));

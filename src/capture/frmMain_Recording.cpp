@@ -170,6 +170,10 @@ void frmMain::setRecordingControls()
 bool frmMain::beginRecordingFile()
 {
     const PictureName name = nextVideoName(s_, s_.FileCounter, QDateTime::currentDateTime());
+    if (name.path.isEmpty()) {
+        qCWarning(lcCapture) << "cannot record: every counter name of the video folder is in use";
+        return false;
+    }
     yield();
     // A folder removed since the start-up is made again rather than failing.
     const QString folder = QFileInfo(name.path).absolutePath();

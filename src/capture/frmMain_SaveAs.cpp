@@ -74,7 +74,7 @@ void frmMain::handToOutsideViewer()
     }
     // A viewer handed a file that could not be written would find no frame to show;
     // the writer has logged why.
-    if (!platform::writeBmp24(Image4->image(), file))
+    if (!platform::writeBmp24(Image4->image(), file, platform::FileWrite::Replace))
         return;
     handOffFileWritten_ = true;
     if (!shell_.startProgramIn(start.workingFolder, start.program, start.arguments)) {

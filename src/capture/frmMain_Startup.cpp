@@ -97,9 +97,9 @@ void frmMain::Form_Load()
         return;
     loadStartupRecords(s_, registry_);
     applySwitches(sw);
-    // Counter names continue after the newest one saved before, so a new run never
-    // replaces what the last run saved.
-    s_.FileCounter = counterAfterNewestSaved(filesInSaveFolders(s_), s_.DefaultFilename, s_.MaxSaveLimit);
+    // Counter names continue after the highest one in use in the save folders; every
+    // new file is made exclusively besides, so no run replaces what another saved.
+    s_.FileCounter = counterAfterSavedFiles(s_);
     commandLine_.clear();
 
     txtSaveInterval->setText(QString::number(s_.AutoSaveInterval));

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <climits>
+
 QString counterText(qint64 counter)
 {
     const QString digits = QString::number(qAbs(counter)).rightJustified(5, '0');
@@ -62,6 +65,12 @@ QString pictureExtension(const SettingsModel& s)
     return s.SaveBitmapType != kSaveAsJpeg ? QStringLiteral(".bmp") : QStringLiteral(".jpg");
 }
 
+bool nameInUse(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 PictureName nextPictureName(const SettingsModel& s, const QString& folder, int32_t& counter,
                             const QDateTime& now)
 {
@@ -70,7 +79,7 @@ PictureName nextPictureName(const SettingsModel& s, const QString& folder, int32
     const QString stamp = fileNameStamp(s, counterNamed, counter, now);
     const QString ext = pictureExtension(s);
     PictureName name;
-    name.replacesExisting = counterNamed && option != kNameBurst;
+    name.numbered = counterNamed && option != kNameBurst;  // as nextFreePictureName decides
     switch (option) {
     case kNameDateTime:
     case kNameCounter:
@@ -87,9 +96,33 @@ PictureName nextPictureName(const SettingsModel& s, const QString& folder, int32
     return name;
 }
 
-QString firstFreePath(const QString& path)
+QString firstFreeCounterName(int32_t& counter, int32_t maxSaveLimit, const std::function<QString(int32_t&)>& build,
+                             const NameTaken& taken)
 {
-    if (!QFileInfo::exists(path))
+    const int32_t ring = maxSaveLimit >= 1 ? maxSaveLimit : kDefaultMaxSaveLimit;
+    const int32_t start = counter;
+    for (int32_t tried = 0; tried < ring; ++tried) {
+        const QString name = build(counter);
+        if (!taken(name))
+            return name;
+    }
+    counter = start;
+    return {};
+}
+
+QString nextFreePictureName(const SettingsModel& s, const QString& folder, int32_t& counter, const QDateTime& now,
+                            const NameTaken& taken)
+{
+    const bool numbered = s.SaveFileNameOptions >= kNameCounter && s.SaveFileNameOptions != kNameBurst;
+    if (!numbered)
+        return firstFreePath(nextPictureName(s, folder, counter, now).path, taken);
+    return firstFreeCounterName(
+        counter, s.MaxSaveLimit, [&](int32_t& c) { return nextPictureName(s, folder, c, now).path; }, taken);
+}
+
+QString firstFreePath(const QString& path, const NameTaken& taken)
+{
+    if (!taken(path))
         return path;
     const QFileInfo info(path);
     const QString suffix = info.suffix();
@@ -97,42 +130,33 @@ QString firstFreePath(const QString& path)
     const QString base = path.left(path.size() - ext.size());
     for (int n = 1;; ++n) {
         const QString candidate = base + "-" + QString::number(n).rightJustified(2, '0') + ext;
-        if (!QFileInfo::exists(candidate))
+        if (!taken(candidate))
             return candidate;
     }
 }
 
-int32_t counterAfterNewestSaved(const QList<SavedFileEntry>& files, const QString& defaultFilename,
-                                int32_t maxSaveLimit)
+int32_t counterAfterHighestSaved(const QStringList& fileNames, const QString& defaultFilename, int32_t maxSaveLimit)
 {
     const QRegularExpression counterName(
         QStringLiteral("^%1(?:\\d+(?:Pic|Video))?(\\d{5,})\\.(?:jpg|bmp|avi)$")
             .arg(QRegularExpression::escape(defaultFilename)),
         QRegularExpression::CaseInsensitiveOption);
-    const SavedFileEntry* newest = nullptr;
-    qint64 newestCounter = -1;
-    for (const SavedFileEntry& file : files) {
-        const QRegularExpressionMatch m = counterName.match(file.fileName);
+    qint64 highest = -1;
+    for (const QString& fileName : fileNames) {
+        const QRegularExpressionMatch m = counterName.match(fileName);
         if (!m.hasMatch())
             continue;
         bool ok = false;
         const qint64 counter = m.captured(1).toLongLong(&ok);
-        if (!ok || counter > INT32_MAX)
-            continue;
-        // The newest file ends the last run; of files written at the same moment the
-        // higher number came last.
-        if (!newest || file.modified > newest->modified
-            || (file.modified == newest->modified && counter > newestCounter)) {
-            newest = &file;
-            newestCounter = counter;
-        }
+        if (ok && counter <= INT32_MAX)
+            highest = std::max(highest, counter);
     }
-    return newest ? advanceCounter(static_cast<int32_t>(newestCounter), maxSaveLimit) : 0;
+    return highest >= 0 ? advanceCounter(static_cast<int32_t>(highest), maxSaveLimit) : 0;
 }
 
-QList<SavedFileEntry> filesInSaveFolders(const SettingsModel& s)
+QStringList namesInSaveFolders(const SettingsModel& s)
 {
-    QList<SavedFileEntry> files;
+    QStringList names;
     QSet<QString> seen;
     for (const QString& folder : {s.PicturePath, s.AutoSavePath, s.MotionPicsPath, s.VideoPath, s.MotionRecordingPath}) {
         if (folder.isEmpty())
@@ -142,10 +166,27 @@ QList<SavedFileEntry> filesInSaveFolders(const SettingsModel& s)
             continue;
         seen.insert(canonical);
         const QDir dir(canonical);
-        const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-        for (const QFileInfo& entry : entries)
-            if (entry.fileName().startsWith(s.DefaultFilename))
-                files.append({entry.fileName(), entry.lastModified()});
+        // Every kind of entry: a pipe or a link at a counter name holds its number too.
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QString& entry : entries)
+            if (entry.startsWith(s.DefaultFilename))
+                names.append(entry);
     }
-    return files;
+    return names;
+}
+
+int32_t counterAfterSavedFiles(const SettingsModel& s)
+{
+    return counterAfterHighestSaved(namesInSaveFolders(s), s.DefaultFilename, s.MaxSaveLimit);
+}
+
+bool counterToBeFoundAgain(const SettingsModel& before, const SettingsModel& after)
+{
+    if (after.FileCounter != before.FileCounter)
+        return false;
+    return before.PicturePath != after.PicturePath || before.AutoSavePath != after.AutoSavePath ||
+           before.MotionPicsPath != after.MotionPicsPath || before.VideoPath != after.VideoPath ||
+           before.MotionRecordingPath != after.MotionRecordingPath || before.DefaultFilename != after.DefaultFilename ||
+           before.SaveFileNameOptions != after.SaveFileNameOptions || before.MaxSaveLimit != after.MaxSaveLimit;
 }

@@ -4,8 +4,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 // Values of SaveFileNameOptions. Any other value names like kNameDeviceDateTime,
 // and every value from kNameCounter up stamps with the counter instead of the time.
@@ -44,38 +46,60 @@ QString pictureFolder(const SettingsModel& s, const QString& callerFolder);
 // ".bmp" when SaveBitmapType is nonzero, else ".jpg".
 QString pictureExtension(const SettingsModel& s);
 
+// Says whether anything (a file, a folder, a pipe, a link, also one that points
+// nowhere) has a name. The program's new files never take such a name.
+using NameTaken = std::function<bool(const QString& path)>;
+bool nameInUse(const QString& path);
+
 struct PictureName {
     QString path;
-    // Counter names form a ring and replace the oldest picture; date names never
-    // replace a file.
-    bool replacesExisting = false;
+    // A counter name: when it is taken, the next counter value is tried. Any other
+    // name is made free by a "-01", "-02"... before the extension.
+    bool numbered = false;
 };
 
-// The name of the next picture in `folder` under SaveFileNameOptions. A counter
-// name advances `counter` (the name carries the value before the advance).
+// The name of the next picture in `folder` under SaveFileNameOptions, whether or not
+// it is free. A counter name advances `counter` (the name carries the value before
+// the advance).
 PictureName nextPictureName(const SettingsModel& s, const QString& folder, int32_t& counter,
                             const QDateTime& now);
 
-// A file found in a folder the program saves into: its name and when it was written.
-struct SavedFileEntry {
-    QString fileName;
-    QDateTime modified;
-};
+// The first free name of a ring of counter names: `build` makes the name of the
+// counter's value and advances the counter; a name that `taken` reports in use is
+// passed over, so a run never replaces a file, its own from an earlier round of the
+// ring included. When a whole ring (maxSaveLimit names) is taken the result is
+// empty and the counter is as it was.
+QString firstFreeCounterName(int32_t& counter, int32_t maxSaveLimit, const std::function<QString(int32_t&)>& build,
+                             const NameTaken& taken);
 
-// The counter a run starts with, so that it never replaces what an earlier run
-// saved: the value after the newest counter-named picture or video among `files`
-// (pictures and videos share the counter), 0 when there is none. A counter name
-// is DefaultFilename, optionally a device number and "Pic" or "Video", then at
-// least five digits, then ".jpg", ".bmp" or ".avi". Within the run the counter
-// keeps its ring (it wraps at maxSaveLimit and then replaces).
-int32_t counterAfterNewestSaved(const QList<SavedFileEntry>& files, const QString& defaultFilename,
-                                int32_t maxSaveLimit);
+// The next picture name that is free: nextPictureName, with a taken counter name
+// passed over (firstFreeCounterName) and any other name made free (firstFreePath).
+// Empty when every name of the counter's ring is taken.
+QString nextFreePictureName(const SettingsModel& s, const QString& folder, int32_t& counter, const QDateTime& now,
+                            const NameTaken& taken = nameInUse);
 
-// The files of the folders pictures and videos are saved into (snapshots,
-// auto-save, motion pictures, videos and motion recordings) whose names start with
-// DefaultFilename.
-QList<SavedFileEntry> filesInSaveFolders(const SettingsModel& s);
+// The counter a run starts with, and the one Setup sets again when a folder or the
+// naming changed: the value after the highest counter number in use among
+// `fileNames` (pictures and videos share the counter, and every folder the counter
+// serves counts), 0 when there is none; it wraps at maxSaveLimit. When a file was
+// edited or a folder changed, the numbers in use still say where the count stands.
+// A counter name is DefaultFilename, optionally a device number and "Pic" or
+// "Video", then at least five digits, then ".jpg", ".bmp" or ".avi".
+int32_t counterAfterHighestSaved(const QStringList& fileNames, const QString& defaultFilename, int32_t maxSaveLimit);
+
+// The names of the files in the folders pictures and videos are saved into
+// (snapshots, auto-save, motion pictures, videos and motion recordings) that start
+// with DefaultFilename; each folder is read once.
+QStringList namesInSaveFolders(const SettingsModel& s);
+
+// counterAfterHighestSaved over the save folders of `s`.
+int32_t counterAfterSavedFiles(const SettingsModel& s);
+
+// Whether the counter must be found again after the setup dialog's OK: a folder the
+// counter serves, the file name, the naming option or the limit changed, and the
+// user left the counter's own box as it was (a number the user typed stands).
+bool counterToBeFoundAgain(const SettingsModel& before, const SettingsModel& after);
 
 // `path` when no file has that name, else the first free one of "<base>-01<ext>",
 // "<base>-02<ext>", ...
-QString firstFreePath(const QString& path);
+QString firstFreePath(const QString& path, const NameTaken& taken = nameInUse);

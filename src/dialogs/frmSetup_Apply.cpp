@@ -2,6 +2,7 @@
 #include "dialogs/frmSetup.h"
 
 #include "buttons/StyledButton.h"
+#include "core/PictureSavingNames.h"
 #include "dialogs/SetupChecks.h"
 #include "dialogs/SetupLog.h"
 #include "settings/Prompts.h"
@@ -119,6 +120,9 @@ void frmSetup::StyledButton1_MouseDown(int Index)
     txtStampText->setText(outcome.stampBoxText);
     applyToMainWindow(outcome);
     reload();
+    // Another folder or naming: the count goes on after the highest number in use there.
+    if (counterToBeFoundAgain(before, s_))
+        s_.FileCounter = counterAfterSavedFiles(s_);
     accept();
 }
 

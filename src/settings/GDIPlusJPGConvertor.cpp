@@ -59,7 +59,8 @@ QByteArray GDIPlusJPGConvertor::encode(const DibPixels& pixels, int JPGQuality)
     return QByteArray(reinterpret_cast<const char*>(buffer.get()), static_cast<qsizetype>(size));
 }
 
-JpegResult GDIPlusJPGConvertor::SaveDIB(const DibPixels& pixels, const QString& destFilename, int JPGQuality)
+JpegResult GDIPlusJPGConvertor::SaveDIB(const DibPixels& pixels, const QString& destFilename, int JPGQuality,
+                                        platform::FileWrite mode)
 {
     if (!isReady())
         return {JpegError::EncoderUnavailable, QStringLiteral("the JPEG encoder could not be set up")};
@@ -68,8 +69,9 @@ JpegResult GDIPlusJPGConvertor::SaveDIB(const DibPixels& pixels, const QString& 
     const QByteArray jpeg = encode(pixels, JPGQuality);
     if (jpeg.isEmpty())
         return {JpegError::EncodeFailed, encoderReason(handle_.get())};
-    const platform::Result written = platform::writeFileSafely(destFilename, jpeg);
+    const platform::Result written = platform::writeFile(
+        destFilename, [&jpeg](QIODevice& file) { return file.write(jpeg) == jpeg.size(); }, mode);
     if (!written)
-        return {JpegError::WriteFailed, written.reason};  // logged by the safe writer
+        return {JpegError::WriteFailed, written.reason, written.code};  // logged by the writer
     return {};
 }

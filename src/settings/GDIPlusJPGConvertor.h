@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/SaveFile.h"
 #include "settings/TurboHandles.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ inline constexpr const char* kEncoderUnavailableText = "Error loading GDI+!";
 struct JpegResult {
     JpegError error = JpegError::None;
     QString reason;
+    int code = 0;  // the writer's code of a WriteFailed (kErrorFileExists: the name is taken)
 
     bool ok() const { return error == JpegError::None; }
     explicit operator bool() const { return ok(); }
@@ -50,10 +52,11 @@ public:
 
     bool isReady() const { return handle_ != nullptr; }
 
-    // Encodes the pixels at JPGQuality (clamped to 1..100) into destFilename,
-    // replacing a file of that name. The file is written to a temporary name and
-    // put in place only when complete, so a failure leaves any older file as it was.
-    JpegResult SaveDIB(const DibPixels& pixels, const QString& destFilename, int JPGQuality);
+    // Encodes the pixels at JPGQuality (clamped to 1..100) into destFilename. The
+    // file is written to a temporary name and put in place only when complete, so a
+    // failure leaves any older file as it was; `mode` says whether a taken name is
+    // refused (a new picture) or a regular file there is replaced.
+    JpegResult SaveDIB(const DibPixels& pixels, const QString& destFilename, int JPGQuality, platform::FileWrite mode);
 
     // The JPEG data alone, empty when encoding fails.
     QByteArray encode(const DibPixels& pixels, int JPGQuality);

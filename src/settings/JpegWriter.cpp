@@ -11,7 +11,7 @@ bool isXrgb32(QImage::Format f)
 
 }  // namespace
 
-JpegResult SavePictureAsJPG(const QString& fileName, int quality, const QImage& picture)
+JpegResult SavePictureAsJPG(const QString& fileName, int quality, const QImage& picture, platform::FileWrite mode)
 {
     GDIPlusJPGConvertor convertor;
     if (!convertor.isReady())
@@ -24,5 +24,5 @@ JpegResult SavePictureAsJPG(const QString& fileName, int quality, const QImage& 
     // The 32-bit layouts share one byte order; JPEG has no alpha, so it is dropped.
     const QImage pixels = isXrgb32(picture.format()) ? picture : picture.convertToFormat(QImage::Format_RGB32);
     const DibPixels dib{pixels.width(), pixels.height(), static_cast<int>(pixels.bytesPerLine()), pixels.constBits()};
-    return convertor.SaveDIB(dib, fileName, quality);
+    return convertor.SaveDIB(dib, fileName, quality, mode);
 }

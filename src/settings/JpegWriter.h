@@ -5,7 +5,8 @@
 #include <QImage>
 #include <QString>
 
-// Writes the picture as a JPEG file at the given quality (clamped to 1..100),
-// replacing a file of that name. The result says whether the complete file was
-// written; on any failure an older file of that name is left as it was.
-JpegResult SavePictureAsJPG(const QString& fileName, int quality, const QImage& picture);
+// Writes the picture as a JPEG file at the given quality (clamped to 1..100); `mode`
+// says whether a taken name is refused (a new picture) or a regular file there is
+// replaced. The result says whether the complete file was written; on any failure
+// an older file of that name is left as it was.
+JpegResult SavePictureAsJPG(const QString& fileName, int quality, const QImage& picture, platform::FileWrite mode);

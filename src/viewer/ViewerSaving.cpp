@@ -76,13 +76,15 @@ platform::Result writeViewerPicture(const QImage& picture, const QString& path, 
         qCWarning(lcViewer) << "no picture to write to" << path;
         return platform::Result::failure(QStringLiteral("no picture to save"), kErrorFileAccess);
     }
+    // The user chose this name and agreed to replace what is there, or it is the
+    // program's own hand-off file: a regular file there is replaced.
     if (format == SavedFormat::Bitmap) {
-        QString error;
-        if (!platform::writeBmp24(picture, path, &error))
-            return platform::Result::failure(error, errorNumberOf(error));
+        const platform::Result written = platform::writeBmp24(picture, path, platform::FileWrite::Replace);
+        if (!written)
+            return platform::Result::failure(written.reason, errorNumberOf(written.reason));
         return platform::Result::success();
     }
-    const JpegResult written = SavePictureAsJPG(path, quality, picture);
+    const JpegResult written = SavePictureAsJPG(path, quality, picture, platform::FileWrite::Replace);
     if (!written)
         return platform::Result::failure(written.reason, errorNumberOf(written.reason));
     return platform::Result::success();

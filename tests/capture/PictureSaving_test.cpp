@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QMap>
+
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -271,7 +274,10 @@ TEST_F(SaveImageTest, FullDiskIsToldInAFewWordsAndTheOldPictureStays)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.failure, SaveFailure::DiskFull) << r.reason.toStdString();
         EXPECT_EQ(snapshotNotice(r), "Snapshot NOT saved: disk full");
-        EXPECT_TRUE(r.reason.contains(path)) << r.reason.toStdString();
+        // The taken name was passed over; the picture that did not fit left nothing.
+        EXPECT_EQ(r.path, s.PicturePath + (bitmap ? "/Cam00001.bmp" : "/Cam00001.jpg"));
+        EXPECT_TRUE(r.reason.contains(r.path)) << r.reason.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(r.path));
         EXPECT_EQ(contentOf(path), before);
         picture.image = greyPicture();
     }
@@ -314,11 +320,16 @@ TEST_F(SaveImageTest, BurstNoticeCountsTheSavedFrames)
 TEST_F(SaveImageTest, FailedWriteIsReported)
 {
     s.SaveFileNameOptions = kNameCounter;
-    QDir().mkpath(s.PicturePath + "/Cam00000.bmp");  // a folder sits where the file should go
-    const SaveResult r = saveImage(s, picture, counter, QString(), kNow);
+    QDir().mkpath(s.PicturePath + "/Cam00000.bmp");  // a folder in the way is passed over
+    SaveResult r;
+    {
+        FileSizeLimitScope fullDisk(16);
+        r = saveImage(s, picture, counter, QString(), kNow);
+    }
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.path, s.PicturePath + "/Cam00000.bmp");
+    EXPECT_EQ(r.path, s.PicturePath + "/Cam00001.bmp");
     EXPECT_FALSE(r.reason.isEmpty());
+    EXPECT_TRUE(QFileInfo(s.PicturePath + "/Cam00000.bmp").isDir());
 }
 
 namespace {
@@ -339,11 +350,14 @@ TEST_F(SaveImageTest, AFailedWriteIsLoggedOnceInBothFormats)
     for (const int16_t type : {int16_t(kSaveAsBitmap), int16_t(kSaveAsJpeg)}) {
         s.SaveBitmapType = type;
         const QString file = s.PicturePath + (type == kSaveAsJpeg ? "/Cam00000.jpg" : "/Cam00000.bmp");
-        QDir().mkpath(file);  // a folder sits where the file should go
         counter = 0;
         g_warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
-        const SaveResult r = saveImage(s, picture, counter, QString(), kNow);
+        SaveResult r;
+        {
+            FileSizeLimitScope fullDisk(16);
+            r = saveImage(s, picture, counter, QString(), kNow);
+        }
         qInstallMessageHandler(previous);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(g_warnings.filter(file).size(), 1) << g_warnings.join('\n').toStdString();
@@ -375,17 +389,75 @@ TEST_F(SaveImageTest, TwoPicturesInOneSecondGiveTwoFiles)
     }
 }
 
-TEST_F(SaveImageTest, CounterRingReplacesTheOldestPicture)
+// The ring of counter names never replaces a picture, its own from the round before
+// included: with every name of the ring in use nothing is saved, and that is said.
+TEST_F(SaveImageTest, AFullCounterRingReplacesNothing)
 {
     s.SaveFileNameOptions = kNameCounter;
     s.MaxSaveLimit = 1;
-    ASSERT_TRUE(saveImage(s, picture, counter, QString(), kNow).ok);
+    const SaveResult first = saveImage(s, picture, counter, QString(), kNow);
+    ASSERT_TRUE(first.ok);
+    const QByteArray kept = contentOf(first.path);
     picture.image.fill(Qt::blue);
     const SaveResult second = saveImage(s, picture, counter, QString(), kNow);
-    ASSERT_TRUE(second.ok);
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.failure, SaveFailure::NoFreeName);
+    EXPECT_EQ(snapshotNotice(second), "Snapshot NOT saved: every file name is in use");
     EXPECT_EQ(filesIn(s.PicturePath), QStringList{"Cam00000.bmp"});
-    EXPECT_EQ(platform::readBmp24(second.path).pixel(5, 5), QColor(Qt::blue).rgb());
+    EXPECT_EQ(contentOf(first.path), kept);
     EXPECT_EQ(counter, 0);
+}
+
+// Two copies of the program saving into one folder, each with its own counter that
+// starts at the same number, never replace each other's pictures: each name in use
+// is passed over, so every picture saved is still there as it was written.
+TEST_F(SaveImageTest, TwoCountersNeverReplaceEachOthersPictures)
+{
+    for (const int16_t bitmap : {int16_t(1), int16_t(0)}) {
+        s.SaveBitmapType = bitmap;
+        s.SaveFileNameOptions = kNameCounter;
+        const QString into = folder(bitmap ? "bmp" : "jpeg");
+        int32_t counters[2] = {3, 3};
+        QMap<QString, QByteArray> saved;
+        for (int round = 0; round < 6; ++round) {
+            for (int copy = 0; copy < 2; ++copy) {
+                picture.image = greyPicture();
+                picture.image.fill(qRgb(40 * round, 120 * copy, 200));
+                const SaveResult r = saveImage(s, picture, counters[copy], into, kNow);
+                ASSERT_TRUE(r.ok) << r.reason.toStdString();
+                ASSERT_FALSE(saved.contains(r.path)) << "copy " << copy << " replaced " << r.path.toStdString();
+                saved.insert(r.path, contentOf(r.path));
+            }
+        }
+        EXPECT_EQ(filesIn(into).size(), 12);
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+            EXPECT_EQ(contentOf(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(QDir(into).entryList(QDir::Hidden | QDir::Files).size(), 12) << "a temporary file was left";
+    }
+}
+
+// A pipe (or a link, or anything else) at the next counter name is passed over: it
+// is never opened, so the save does not wait on it, and it stays as it is.
+TEST_F(SaveImageTest, APipeAtTheNextNameIsPassedOverAndLeftAlone)
+{
+    s.SaveFileNameOptions = kNameCounter;
+    for (const int16_t bitmap : {int16_t(1), int16_t(0)}) {
+        s.SaveBitmapType = bitmap;
+        const QString into = folder(bitmap ? "pipe-bmp" : "pipe-jpeg");
+        const QString ext = bitmap ? ".bmp" : ".jpg";
+        const QString pipe = into + "/Cam00000" + ext;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        ASSERT_TRUE(QFile::link(into + "/nowhere", into + "/Cam00001" + ext));
+        counter = 0;
+        const SaveResult r = saveImage(s, picture, counter, into, kNow);
+        ASSERT_TRUE(r.ok) << r.reason.toStdString();
+        EXPECT_EQ(r.path, into + "/Cam00002" + ext);
+        EXPECT_EQ(counter, 3);
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        EXPECT_FALSE(QFileInfo::exists(into + "/nowhere")) << "the link was followed";
+    }
 }
 
 TEST_F(SaveImageTest, JpegCounterNameAndStamp)
@@ -411,8 +483,11 @@ TEST_F(SaveImageTest, FailedJpegWriteIsReported)
 {
     s.SaveBitmapType = 0;
     s.SaveFileNameOptions = kNameCounter;
-    QDir().mkpath(s.PicturePath + "/Cam00000.jpg");
-    const SaveResult r = saveImage(s, picture, counter, QString(), kNow);
+    SaveResult r;
+    {
+        FileSizeLimitScope fullDisk(16);
+        r = saveImage(s, picture, counter, QString(), kNow);
+    }
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.reason.contains("Cam00000.jpg")) << r.reason.toStdString();
     EXPECT_TRUE(r.boxText.isEmpty());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 SettingsModel recordingSettings()
@@ -104,6 +106,29 @@ TEST(RecordingLogic, ADateNameNeverReplacesARecording)
     const QString first = nextVideoName(s, counter, kNow).path;
     QFile(first).open(QIODevice::WriteOnly);
     EXPECT_EQ(nextVideoName(s, counter, kNow).path, dir.path() + "/Cam0Video26-12-09_08.15.30-01.avi");
+}
+
+// A counter-named video never takes a name in use, a pipe's included: the counter
+// moves on past it (it would otherwise replace the file, or hang the recorder on
+// the pipe). Pictures and videos share the count.
+TEST(RecordingLogic, ACounterNamedVideoPassesOverTakenNames)
+{
+    QTemporaryDir dir;
+    SettingsModel s = recordingSettings();
+    s.VideoPath = dir.path();
+    s.SaveFileNameOptions = kNameCounter;
+    QFile(dir.filePath("Cam00042.avi")).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("Cam00043.avi")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("Cam00044.avi")));
+    int32_t counter = 42;
+    EXPECT_EQ(nextVideoName(s, counter, kNow).path, dir.filePath("Cam00045.avi"));
+    EXPECT_EQ(counter, 46);
+    // A ring whose every name is taken gives no name and leaves the counter.
+    s.MaxSaveLimit = 1;
+    QFile(dir.filePath("Cam00000.avi")).open(QIODevice::WriteOnly);
+    counter = 0;
+    EXPECT_TRUE(nextVideoName(s, counter, kNow).path.isEmpty());
+    EXPECT_EQ(counter, 0);
 }
 
 TEST(RecordingLogic, OnlyAMotionRecordingCountsTowardsItsEnd)

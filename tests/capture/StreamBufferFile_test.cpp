@@ -22,7 +22,7 @@ struct StreamBufferFileTest : ::testing::Test {
     {
         QImage frame(8, 6, QImage::Format_RGB32);
         frame.fill(Qt::darkGreen);
-        EXPECT_TRUE(platform::writeBmp24(frame, path(name)));
+        EXPECT_TRUE(platform::writeBmp24(frame, path(name), platform::FileWrite::Replace));
         return path(name);
     }
 

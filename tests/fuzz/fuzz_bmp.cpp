@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const QString copy = fuzz::scratchFolder() + "/copy.bmp";
-    FUZZ_CHECK(platform::writeBmp24(picture, copy));
+    FUZZ_CHECK(platform::writeBmp24(picture, copy, platform::FileWrite::Replace));
     const QImage again = platform::readBmp24(copy);
     FUZZ_CHECK(again.size() == picture.size());
     FUZZ_CHECK(again.convertToFormat(QImage::Format_RGB32) == picture.convertToFormat(QImage::Format_RGB32));

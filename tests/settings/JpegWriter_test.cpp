@@ -52,7 +52,7 @@ TEST(JpegWriter, RoundTripKeepsSizeOrientationAndColours)
     for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
                                   QImage::Format_RGB888, QImage::Format_Grayscale8}) {
         const QString path = dir.filePath(QString("pic%1.jpg").arg(int(format)));
-        ASSERT_TRUE(SavePictureAsJPG(path, 75, quadrants(352, 288, format))) << format;
+        ASSERT_TRUE(SavePictureAsJPG(path, 75, quadrants(352, 288, format), platform::FileWrite::Replace)) << format;
         QImageReader reader(path);
         EXPECT_EQ(reader.format(), "jpeg");
         const QImage back = reader.read();
@@ -71,7 +71,7 @@ TEST(JpegWriter, QualityChangesTheFileAndIsClamped)
     const QImage img = noise(320, 240);
     auto save = [&](int quality) {
         const QString path = dir.filePath(QString("q%1.jpg").arg(quality));
-        EXPECT_TRUE(SavePictureAsJPG(path, quality, img)) << quality;
+        EXPECT_TRUE(SavePictureAsJPG(path, quality, img, platform::FileWrite::Replace)) << quality;
         return readAll(path);
     };
     const QByteArray q75 = save(75), q100 = save(100), q1 = save(1);
@@ -86,7 +86,7 @@ TEST(JpegWriter, NonAsciiNameIsWrittenExactly)
 {
     QTemporaryDir dir;
     const QString name = QString::fromUtf8("Schnappschuss äöü カメラ €.jpg");
-    ASSERT_TRUE(SavePictureAsJPG(dir.filePath(name), 75, quadrants(64, 48)));
+    ASSERT_TRUE(SavePictureAsJPG(dir.filePath(name), 75, quadrants(64, 48), platform::FileWrite::Replace));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({name}));
     EXPECT_EQ(QImage(dir.filePath(name)).size(), QSize(64, 48));
 }
@@ -100,7 +100,7 @@ TEST(JpegWriter, ExistingFileIsReplaced)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(200000, 'x'));
     }
-    ASSERT_TRUE(SavePictureAsJPG(path, 75, quadrants(100, 80)));
+    ASSERT_TRUE(SavePictureAsJPG(path, 75, quadrants(100, 80), platform::FileWrite::Replace));
     const QByteArray now = readAll(path);
     EXPECT_LT(now.size(), 200000);
     EXPECT_TRUE(now.startsWith("\xFF\xD8"));
@@ -118,7 +118,7 @@ TEST(JpegWriter, FailedSavesReportAndLeaveNoFile)
         f.write("x");
     }
     for (const QString& path : {blocker + "/pic.jpg", QString("/proc/tolvex-test.jpg")}) {
-        const JpegResult r = SavePictureAsJPG(path, 75, quadrants(64, 48));
+        const JpegResult r = SavePictureAsJPG(path, 75, quadrants(64, 48), platform::FileWrite::Replace);
         EXPECT_FALSE(r) << path.toStdString();
         EXPECT_EQ(r.error, JpegError::WriteFailed) << path.toStdString();
         EXPECT_TRUE(r.reason.contains(path)) << r.reason.toStdString();
@@ -128,9 +128,9 @@ TEST(JpegWriter, FailedSavesReportAndLeaveNoFile)
     EXPECT_EQ(readAll(blocker), "x");
 
     const QString kept = dir.filePath("kept.jpg");
-    ASSERT_TRUE(SavePictureAsJPG(kept, 75, quadrants(64, 48)));
+    ASSERT_TRUE(SavePictureAsJPG(kept, 75, quadrants(64, 48), platform::FileWrite::Replace));
     const QByteArray before = readAll(kept);
-    EXPECT_EQ(SavePictureAsJPG(kept, 75, QImage()).error, JpegError::NoPicture);
+    EXPECT_EQ(SavePictureAsJPG(kept, 75, QImage(), platform::FileWrite::Replace).error, JpegError::NoPicture);
     EXPECT_EQ(readAll(kept), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"kept.jpg", "not-a-folder"}));
 }

@@ -29,7 +29,7 @@ void writeSnapshots(const QString& folder)
         const QImage frame = renderer.render(picture, 1000LL * (3600 * 9 + 61 * i));
         const QString name = QStringLiteral("Cam0Pic26-12-10_09.%1.%2").arg(i, 2, 10, QChar('0')).arg(i * 7, 2, 10, QChar('0'));
         if (i % 2 == 0)
-            platform::writeBmp24(frame, folder + "/" + name + ".bmp");
+            platform::writeBmp24(frame, folder + "/" + name + ".bmp", platform::FileWrite::Replace);
         else
             frame.save(folder + "/" + name + ".jpg", "JPG", 75);
     }

@@ -117,7 +117,7 @@ TEST(ViewerFileOps, OwnPropertiesShowNameSizeTimePermissionsAndPictureSize)
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QString path = dir.path() + "/snap.bmp";
-    ASSERT_TRUE(platform::writeBmp24(image, path));
+    ASSERT_TRUE(platform::writeBmp24(image, path, platform::FileWrite::Replace));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     const QList<PropertyLine> lines = filePropertyLines(path);
     ASSERT_EQ(lines.size(), 6);

@@ -73,7 +73,7 @@ struct ViewerHarness {
         QImage image(w, h, QImage::Format_RGB32);
         image.fill(colour);
         const QString path = folder + "/" + name;
-        platform::writeBmp24(image, path);
+        platform::writeBmp24(image, path, platform::FileWrite::Replace);
         return path;
     }
     static QString file(const QString& folder, const QString& name, const QByteArray& content = "not a picture")

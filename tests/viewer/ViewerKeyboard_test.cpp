@@ -36,7 +36,8 @@ const Way kWays[] = {
 struct ActiveViewer : ViewerHarness {
     ActiveViewer()
     {
-        platform::writeBmp24(pictureOf({{qRgb(10, 20, 30), qRgb(200, 100, 0)}}), s.PicturePath + "/a.bmp");
+        platform::writeBmp24(pictureOf({{qRgb(10, 20, 30), qRgb(200, 100, 0)}}), s.PicturePath + "/a.bmp",
+                             platform::FileWrite::Replace);
         open();
         v->show();
         v->activateWindow();

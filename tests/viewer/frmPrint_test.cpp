@@ -53,7 +53,7 @@ struct PrintHarness {
     std::unique_ptr<frmPrint> w;
     QImage picture = uniformPicture(30, 20, qRgb(255, 0, 0));
 
-    PrintHarness() { platform::writeBmp24(picture, handOver()); }
+    PrintHarness() { platform::writeBmp24(picture, handOver(), platform::FileWrite::Replace); }
     QString handOver() const { return box.programFolder() + "/tempbufprint1.bmp"; }
     QString iniFile() const { return box.programFolder() + "/TolvexPrint.ini"; }
     frmPrint& open()

@@ -12,7 +12,7 @@ struct ShownViewer : ViewerHarness {
     ShownViewer()
     {
         QImage p = pictureOf({{qRgb(10, 20, 30), qRgb(200, 100, 0)}});
-        platform::writeBmp24(p, s.PicturePath + "/a.bmp");
+        platform::writeBmp24(p, s.PicturePath + "/a.bmp", platform::FileWrite::Replace);
         open();
         v->show();
         select("a.bmp");

@@ -54,7 +54,7 @@ struct Shown : ViewerHarness {
     {
         picture.save(s.PicturePath + "/" + name);
         if (name.endsWith(".bmp"))
-            platform::writeBmp24(picture, s.PicturePath + "/" + name);
+            platform::writeBmp24(picture, s.PicturePath + "/" + name, platform::FileWrite::Replace);
         s.JPGQuality = 90;
         open();
         select(name);

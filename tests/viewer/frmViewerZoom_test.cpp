@@ -18,7 +18,7 @@ struct Zoom : ViewerHarness {
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 image.setPixel(x, y, 0xffff0000);
-        platform::writeBmp24(image, s.PicturePath + "/corner.bmp");
+        platform::writeBmp24(image, s.PicturePath + "/corner.bmp", platform::FileWrite::Replace);
         frmViewer& viewer = open();
         select("corner.bmp");
         return viewer;
@@ -73,7 +73,7 @@ TEST(frmViewerZoom, TheRightEdgeOfTheShownPictureShowsItsRightmostBand)
     for (int y = 0; y < 100; ++y)
         for (int x = 197; x < 200; ++x)
             image.setPixel(x, y, 0xff0000ffu);
-    platform::writeBmp24(image, h.s.PicturePath + "/band.bmp");
+    platform::writeBmp24(image, h.s.PicturePath + "/band.bmp", platform::FileWrite::Replace);
     frmViewer& v = h.open();
     h.select("band.bmp");
     v.show();

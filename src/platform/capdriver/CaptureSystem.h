@@ -96,7 +96,8 @@ public:
 
     // Recording. The capture file's folder must exist and be writable.
     bool capFileSetCaptureFile(CaptureHandle handle, const QString& path);
-    // Copies the finished capture file; onto the capture file's own name it does nothing.
+    // Copies the finished capture file to a new file: a taken name is refused and
+    // left as it is. Onto the capture file's own name it does nothing.
     bool capFileSaveAs(CaptureHandle handle, const QString& path);
     bool capCaptureSetSetup(CaptureHandle handle, const CaptureParms& parms);
     bool capCaptureGetSetup(CaptureHandle handle, CaptureParms& parms);

@@ -3,6 +3,7 @@
 #include "platform/capdriver/CaptureSystem.h"
 
 #include "platform/capdriver/VideoCompressionDialog.h"
+#include "platform/files/NewFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,18 +25,23 @@ bool sameFile(const QString& a, const QString& b)
            || (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
 }
 
-bool copyOver(const QString& from, const QString& to)
+// Copies the capture file to a new file: a taken name is refused and left as it is,
+// and a failed copy leaves nothing behind.
+bool copyToNewFile(const QString& from, const QString& to)
 {
-    // The copy takes a side name first, so a failed copy leaves the target as it was.
-    const QString partial = to + ".part";
-    QFile::remove(partial);
-    if (!QFile::copy(from, partial))
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
         return false;
-    if (QFileInfo::exists(to) && !QFile::remove(to)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return QFile::rename(partial, to);
+    return platform::writeNewFile(to,
+                                  [&source](QIODevice& target) {
+                                      while (!source.atEnd()) {
+                                          const QByteArray block = source.read(1 << 20);
+                                          if (block.isEmpty() || target.write(block) != block.size())
+                                              return false;
+                                      }
+                                      return true;
+                                  })
+        .ok;
 }
 
 }  // namespace
@@ -71,7 +77,7 @@ bool CaptureSystem::capFileSaveAs(CaptureHandle handle, const QString& path)
         if (sameFile(w->captureFile, path))
             ok = true;  // it already is that file; copying would truncate it first
         else
-            ok = !w->recording() && QFileInfo(w->captureFile).isFile() && copyOver(w->captureFile, path);
+            ok = !w->recording() && QFileInfo(w->captureFile).isFile() && copyToNewFile(w->captureFile, path);
     }
     return traced(handle, "WM_CAP_FILE_SAVEASA", {CaptureTrace::quoted(path)}, ok);
 }

@@ -207,28 +207,21 @@ BmpRowEncoder bmpRowEncoder(QImage::Format format)
     }
 }
 
-bool writeBmp24(const QImage& image, const QString& path, QString* error)
+Result writeBmp24(const QImage& image, const QString& path, FileWrite mode)
 {
-    if (image.isNull()) {
-        setError(error, QStringLiteral("there is no picture to write"));
-        return false;
-    }
+    if (image.isNull())
+        return Result::failure(QStringLiteral("there is no picture to write"));
     const qint64 pixelBytes = rowStride(image.width()) * image.height();
-    if (kHeadersSize + pixelBytes > std::numeric_limits<quint32>::max()) {
-        setError(error, QStringLiteral("the picture is too large for a bitmap file"));
-        return false;
-    }
+    if (kHeadersSize + pixelBytes > std::numeric_limits<quint32>::max())
+        return Result::failure(QStringLiteral("the picture is too large for a bitmap file"));
     // Formats whose rows convert on their own are written from the picture itself;
     // only the others need a converted copy first.
     const QImage source = bmpRowEncoder(image.format()) ? image : image.convertToFormat(QImage::Format_BGR888);
     const BmpRowEncoder encode = bmpRowEncoder(source.format());
     const QByteArray headers = bmpHeaders(source.width(), source.height());
-    const Result written = platform::writeFileSafely(path, [&](QIODevice& file) {
-        return file.write(headers) == headers.size() && writeRows(file, source, encode);
-    });
-    if (!written && error)
-        *error = written.reason;  // logged by the safe writer
-    return written.ok;
+    return platform::writeFile(
+        path, [&](QIODevice& file) { return file.write(headers) == headers.size() && writeRows(file, source, encode); },
+        mode);
 }
 
 std::optional<BmpLayout> bmpLayout(const uchar* headers, qint64 fileSize)

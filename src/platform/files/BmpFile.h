@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/base/Result.h"
+#include "platform/files/SaveFile.h"
+
 #include <QImage>
 #include <QString>
 
@@ -8,9 +11,10 @@
 namespace platform {
 
 // Writes the picture as an uncompressed 24-bit Windows bitmap, rows bottom-up and
-// padded to four bytes. The file appears complete or not at all; an existing file
-// is replaced. Any alpha channel is dropped. On failure `error` (when given) says why.
-bool writeBmp24(const QImage& image, const QString& path, QString* error = nullptr);
+// padded to four bytes. The file appears complete or not at all; `mode` says whether
+// a taken name is refused (a new picture) or a regular file there is replaced. Any
+// alpha channel is dropped. The reason of a failure is logged by the writer.
+Result writeBmp24(const QImage& image, const QString& path, FileWrite mode);
 
 // Turns one row of a picture into the blue-green-red bytes of a bitmap row.
 using BmpRowEncoder = void (*)(const uchar* source, uchar* row, int width);

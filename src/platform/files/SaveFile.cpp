@@ -2,6 +2,7 @@
 
 #include "platform/base/SystemReason.h"
 #include "platform/files/FilesLog.h"
+#include "platform/files/NewFile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -74,6 +75,11 @@ Result writeFileSafely(const QString& path, const std::function<bool(QIODevice&)
     const QString reason = QStringLiteral("cannot write %1: %2").arg(path, reasonOf(file, savedErrno));
     qCWarning(lcFiles).noquote() << reason;
     return Result::failure(reason, int(kindOf(file)));
+}
+
+Result writeFile(const QString& path, const std::function<bool(QIODevice&)>& write, FileWrite mode)
+{
+    return mode == FileWrite::CreateNew ? writeNewFile(path, write) : writeFileSafely(path, write);
 }
 
 }  // namespace platform

@@ -11,6 +11,18 @@
 
 namespace platform {
 
+// How a writer treats a name that is taken.
+enum class FileWrite {
+    // A new file of the user's (a picture, a video): the name must be free. A taken
+    // name is left exactly as it is and the write fails with kErrorFileExists, so a
+    // numbering caller tries its next name (writeNewFile).
+    CreateNew,
+    // A name the user chose and agreed to replace (Save As), or a file of the
+    // program's own (settings, caches, scratch files): a regular file is replaced once
+    // the new content is complete (writeFileSafely).
+    Replace,
+};
+
 // Makes bytes the whole new content of path. The old file is replaced only once
 // every byte has reached the disk: on any failure (no folder, no permission, a
 // full disk) it stays as it was and no partial file is left. Qt's QSaveFile alone
@@ -28,5 +40,8 @@ Result writeFileSafely(const QString& path, const QByteArray& bytes,
 // copy of itself in memory.
 Result writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write,
                        std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// writeNewFile or writeFileSafely, as `mode` says.
+Result writeFile(const QString& path, const std::function<bool(QIODevice&)>& write, FileWrite mode);
 
 }  // namespace platform

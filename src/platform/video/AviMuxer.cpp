@@ -1,8 +1,59 @@
 #include "platform/video/AviMuxer.h"
 
-#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::video {
+
+namespace {
+
+constexpr int kIoBufferSize = 1 << 16;
+
+// FFmpeg 7 hands the bytes to write as const; the versions before do not.
+#if defined(FF_API_AVIO_WRITE_NONCONST) && !FF_API_AVIO_WRITE_NONCONST
+using WrittenBytes = const uint8_t*;
+#else
+using WrittenBytes = uint8_t*;
+#endif
+
+int fdOf(void* opaque)
+{
+    return *static_cast<const int*>(opaque);
+}
+
+int writeBytes(void* opaque, WrittenBytes bytes, int size)
+{
+    int done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(fdOf(opaque), bytes + done, size_t(size - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return AVERROR(errno);
+        done += int(put);
+    }
+    return done;
+}
+
+int64_t seekTo(void* opaque, int64_t offset, int whence)
+{
+    if (whence & AVSEEK_SIZE) {
+        struct stat info {};
+        return ::fstat(fdOf(opaque), &info) == 0 ? int64_t(info.st_size) : AVERROR(errno);
+    }
+    const off_t at = ::lseek(fdOf(opaque), off_t(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : int64_t(at);
+}
+
+}  // namespace
+
+AviMuxer::~AviMuxer()
+{
+    // A file left unfinished still gets every byte written so far.
+    if (io_)
+        ffmpeg::fn().avio_flush(io_.get());
+}
 
 Result AviMuxer::open(const QString& path)
 {
@@ -47,14 +98,25 @@ int AviMuxer::addAudio(const capdriver::WaveFormat& format)
 
 Result AviMuxer::begin()
 {
-    const QByteArray name = QFile::encodeName(path_);
-    int rc = ffmpeg::fn().avio_open(&context_->pb, name.constData(), AVIO_FLAG_WRITE);
-    if (rc < 0)
-        return Result::failure(ffmpeg::errorText(rc));
-    rc = ffmpeg::fn().avformat_write_header(context_.get(), nullptr);
+    if (Result made = platform::createNewFile(path_, file_); !made)
+        return made;
+    fdSlot_ = file_.get();
+    auto* buffer = static_cast<unsigned char*>(ffmpeg::fn().av_malloc(kIoBufferSize));
+    AVIOContext* io =
+        buffer ? ffmpeg::fn().avio_alloc_context(buffer, kIoBufferSize, 1, &fdSlot_, nullptr, writeBytes, seekTo)
+               : nullptr;
+    if (!io) {
+        ffmpeg::fn().av_free(buffer);
+        platform::removeOwnNewFile(path_, file_);
+        return Result::failure(QStringLiteral("cannot make an output context for %1").arg(path_));
+    }
+    io_.reset(io);
+    context_->pb = io;
+    context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    const int rc = ffmpeg::fn().avformat_write_header(context_.get(), nullptr);
     if (rc < 0) {
-        ffmpeg::fn().avio_closep(&context_->pb);
-        QFile::remove(path_);
+        context_->pb = nullptr;
+        platform::removeOwnNewFile(path_, file_);
         return Result::failure(ffmpeg::errorText(rc));
     }
     begun_ = true;
@@ -83,9 +145,11 @@ Result AviMuxer::finish()
         ffmpeg::fn().avio_flush(context_->pb);
     if (rc >= 0 && context_->pb->error < 0)
         rc = context_->pb->error;
-    const int closed = ffmpeg::fn().avio_closep(&context_->pb);
-    if (rc >= 0)
-        rc = closed;
+    context_->pb = nullptr;
+    io_.reset();
+    const int closed = ::close(file_.release());
+    if (rc >= 0 && closed != 0)
+        rc = AVERROR(errno);
     return rc < 0 ? Result::failure(ffmpeg::errorText(rc)) : Result::success();
 }
 

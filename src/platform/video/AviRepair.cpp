@@ -1,11 +1,15 @@
 #include "platform/video/AviRepair.h"
 
+#include "platform/base/SystemReason.h"
+#include "platform/files/NewFile.h"
 #include "platform/video/VideoLog.h"
 
 #include <QFile>
 #include <QtEndian>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cctype>
 #include <map>
 #include <vector>
@@ -145,8 +149,16 @@ Result failed(const QString& path, const QString& why)
 AviCloseResult closeBrokenAvi(const QString& path)
 {
     AviCloseResult out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    // Only a regular file is mended, and the open never waits on a pipe or a device.
+    const platform::UniqueFd fd(
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid())
+        return {failed(path, systemReason(errno)), 0, false};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {failed(path, QStringLiteral("not a regular file")), 0, false};
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return {failed(path, file.errorString()), 0, false};
     const QByteArray header = file.read(kHeaderLimit);
     Layout layout;
@@ -170,8 +182,8 @@ AviCloseResult closeBrokenAvi(const QString& path)
     };
     if (videoFrames() == 0) {
         file.close();
-        QFile::remove(path);
-        out.removed = true;
+        // The recorder's own file; one put at its name meanwhile stays.
+        out.removed = platform::removeOwnNewFile(path, fd).ok;
         out.result = Result::failure(QStringLiteral("no frame reached the disk; the empty file was removed"));
         qCWarning(lcVideo).noquote() << "recording" << path << "held no frame and was removed";
         return out;

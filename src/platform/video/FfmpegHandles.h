@@ -13,13 +13,23 @@ namespace ffmpeg {
 struct FormatInputCloser {
     void operator()(AVFormatContext* c) const { fn().avformat_close_input(&c); }
 };
-// A muxer's context: the file it opened (avio_open) is closed with it.
+// A muxer's context: a file it opened itself (avio_open) is closed with it; a
+// context of the caller's own (AVFMT_FLAG_CUSTOM_IO) stays with its owner.
 struct FormatOutputCloser {
     void operator()(AVFormatContext* c) const
     {
-        if (c->pb && !(c->oformat && (c->oformat->flags & AVFMT_NOFILE)))
+        if (c->pb && !(c->flags & AVFMT_FLAG_CUSTOM_IO) && !(c->oformat && (c->oformat->flags & AVFMT_NOFILE)))
             fn().avio_closep(&c->pb);
         fn().avformat_free_context(c);
+    }
+};
+// An I/O context over the program's own file (avio_alloc_context): its buffer and
+// itself are freed; the file stays with its owner.
+struct IoContextFreer {
+    void operator()(AVIOContext* c) const
+    {
+        fn().av_free(c->buffer);
+        fn().avio_context_free(&c);
     }
 };
 struct CodecContextFreer {
@@ -40,6 +50,7 @@ struct ScaleContextFreer {
 
 using FormatInput = std::unique_ptr<AVFormatContext, FormatInputCloser>;
 using FormatOutput = std::unique_ptr<AVFormatContext, FormatOutputCloser>;
+using IoContext = std::unique_ptr<AVIOContext, IoContextFreer>;
 using CodecContext = std::unique_ptr<AVCodecContext, CodecContextFreer>;
 using Frame = std::unique_ptr<AVFrame, FrameFreer>;
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;

@@ -30,7 +30,7 @@ TEST(BmpFile, RoundTripsPixelsForEveryRowPadding)
         const QImage original = pattern(size.width(), size.height());
         const QString path = dir.filePath("p.bmp");
         QString error;
-        ASSERT_TRUE(platform::writeBmp24(original, path, &error)) << error.toStdString();
+        ASSERT_TRUE(platform::writeBmp24(original, path, platform::FileWrite::Replace));
         const QImage back = platform::readBmp24(path, &error);
         ASSERT_FALSE(back.isNull()) << error.toStdString();
         EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), original) << size.width() << "x" << size.height();
@@ -43,7 +43,7 @@ TEST(BmpFile, WritesABottomUp24BitHeader)
     const QString path = dir.filePath("h.bmp");
     QImage image = pattern(3, 2);
     image.setPixel(0, 1, qRgb(1, 2, 3));  // bottom left: the first pixel in the file
-    ASSERT_TRUE(platform::writeBmp24(image, path));
+    ASSERT_TRUE(platform::writeBmp24(image, path, platform::FileWrite::Replace));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray b = file.readAll();
@@ -64,11 +64,11 @@ TEST(BmpFile, DropsAlphaAndReplacesAnExistingFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.bmp");
-    ASSERT_TRUE(platform::writeBmp24(pattern(8, 8), path));
+    ASSERT_TRUE(platform::writeBmp24(pattern(8, 8), path, platform::FileWrite::Replace));
     QImage translucent(2, 2, QImage::Format_ARGB32);
     translucent.fill(qRgba(10, 20, 30, 255));
     translucent.setPixel(1, 1, qRgba(200, 100, 50, 255));
-    ASSERT_TRUE(platform::writeBmp24(translucent, path));
+    ASSERT_TRUE(platform::writeBmp24(translucent, path, platform::FileWrite::Replace));
     const QImage back = platform::readBmp24(path);
     ASSERT_EQ(back.size(), QSize(2, 2));
     EXPECT_EQ(back.pixel(0, 0), qRgb(10, 20, 30));
@@ -81,12 +81,14 @@ TEST(BmpFile, ReportsWhyAWriteFails)
     QFile plain(dir.filePath("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    QString error;
-    EXPECT_FALSE(platform::writeBmp24(pattern(4, 4), dir.filePath("plain/sub/x.bmp"), &error));
-    EXPECT_FALSE(error.isEmpty());
-    error.clear();
-    EXPECT_FALSE(platform::writeBmp24(QImage(), dir.filePath("x.bmp"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    for (const platform::FileWrite mode : {platform::FileWrite::Replace, platform::FileWrite::CreateNew}) {
+        const platform::Result noFolder = platform::writeBmp24(pattern(4, 4), dir.filePath("plain/sub/x.bmp"), mode);
+        EXPECT_FALSE(noFolder.ok);
+        EXPECT_FALSE(noFolder.reason.isEmpty());
+        const platform::Result noPicture = platform::writeBmp24(QImage(), dir.filePath("x.bmp"), mode);
+        EXPECT_FALSE(noPicture.ok);
+        EXPECT_FALSE(noPicture.reason.isEmpty());
+    }
     EXPECT_FALSE(QFile::exists(dir.filePath("x.bmp")));
 }
 
@@ -94,7 +96,7 @@ TEST(BmpFile, ReaderRejectsCutAndForeignFiles)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("c.bmp");
-    ASSERT_TRUE(platform::writeBmp24(pattern(6, 6), path));
+    ASSERT_TRUE(platform::writeBmp24(pattern(6, 6), path, platform::FileWrite::Replace));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     file.resize(file.size() - 10);
@@ -150,7 +152,7 @@ TEST(BmpFile, RowsOfEveryDirectFormatAndWidthReadBackEqual)
         for (int width = 1; width <= 23; ++width) {
             SCOPED_TRACE(testing::Message() << "format " << format << " width " << width);
             const QImage original = pattern(width, 3).convertToFormat(format);
-            ASSERT_TRUE(platform::writeBmp24(original, path));
+            ASSERT_TRUE(platform::writeBmp24(original, path, platform::FileWrite::Replace));
             EXPECT_EQ(platform::readBmp24(path).convertToFormat(QImage::Format_RGB32),
                       original.convertToFormat(QImage::Format_RGB32));
         }

@@ -40,8 +40,9 @@ TEST(SaveFile, FullDiskKeepsTheOldFileForEveryWriter)
         std::function<bool(const QString&)> write;
     } writers[] = {
         {"bytes", [](const QString& p) { return platform::writeFileSafely(p, QByteArray(64 * 1024, 'x')).ok; }},
-        {"bmp", [&](const QString& p) { return platform::writeBmp24(picture, p); }},
-        {"jpeg", [&](const QString& p) { return bool(SavePictureAsJPG(p, 100, picture)); }},
+        {"bmp", [&](const QString& p) { return platform::writeBmp24(picture, p, platform::FileWrite::Replace).ok; }},
+        {"jpeg",
+         [&](const QString& p) { return bool(SavePictureAsJPG(p, 100, picture, platform::FileWrite::Replace)); }},
     };
     for (const auto& w : writers) {
         Sandbox box;
@@ -99,12 +100,9 @@ TEST(SaveFile, FullDiskIsTheReasonGiven)
     } writers[] = {
         {"bytes", [](const QString& p) { return platform::writeFileSafely(p, QByteArray(64 * 1024, 'x')).reason; }},
         {"bmp",
-         [&](const QString& p) {
-             QString error;
-             platform::writeBmp24(picture, p, &error);
-             return error;
-         }},
-        {"jpeg", [&](const QString& p) { return SavePictureAsJPG(p, 100, picture).reason; }},
+         [&](const QString& p) { return platform::writeBmp24(picture, p, platform::FileWrite::Replace).reason; }},
+        {"jpeg",
+         [&](const QString& p) { return SavePictureAsJPG(p, 100, picture, platform::FileWrite::Replace).reason; }},
     };
     for (const auto& w : writers) {
         Sandbox box;

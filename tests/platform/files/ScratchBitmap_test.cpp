@@ -65,7 +65,7 @@ TEST(ScratchBitmap, RewritesTheSameFileInPlace)
 
     // A bitmap with the bottom row first, put in the file's place by another writer.
     const QImage other = rgbPattern(5, 4, 9);
-    ASSERT_TRUE(platform::writeBmp24(other, path));
+    ASSERT_TRUE(platform::writeBmp24(other, path, platform::FileWrite::Replace));
     ASSERT_TRUE(reader.read(path, frame));
     EXPECT_EQ(asRgb32(frame), asRgb32(other));
 }

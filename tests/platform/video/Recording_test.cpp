@@ -1,4 +1,11 @@
 #include "RecordingSupport.h"
+#include <chrono>
+#include <unistd.h>
+#include <fcntl.h>
+#include <thread>
+#include <functional>
+#include <QElapsedTimer>
+#include <sys/stat.h>
 
 #include "FakeV4l2Io.h"
 #include "FullDisk.h"
@@ -192,6 +199,78 @@ TEST_F(RecordingTest, SaveAsOntoTheCaptureFileKeepsItAndElsewhereCopiesIt)
     EXPECT_TRUE(cap().capFileSaveAs(h, file("copy.avi")));
     EXPECT_EQ(QFileInfo(file("copy.avi")).size(), size);
     EXPECT_FALSE(cap().capFileSaveAs(h, file("missing/copy.avi")));
+    // A copy is a new file: a file at its name is never replaced.
+    QFile other(file("other.avi"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("someone's video");
+    other.close();
+    EXPECT_FALSE(cap().capFileSaveAs(h, file("other.avi")));
+    QFile kept(file("other.avi"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "someone's video");
+}
+
+// The recorder makes its file as a new one: whatever has the name already (a
+// video, a pipe, a link) is never opened nor changed; a pipe is not waited on.
+// The recording does not start, and the program stays responsive.
+TEST_F(RecordingTest, ARecordingNeverOpensWhatHasItsName)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+    } rows[] = {
+        {"a video",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("earlier video");
+         }},
+        {"a pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"a link", [](const QString& p) { ASSERT_TRUE(QFile::link(p + ".target", p)); }},
+    };
+    const CaptureHandle h = connected();
+    int n = 0;
+    for (const auto& r : rows) {
+        const QString path = file(QStringLiteral("Cam%1.avi").arg(n++, 5, 10, QChar('0')));
+        r.make(path);
+        QFileInfo before(path);
+        const qint64 size = before.isFile() ? before.size() : -1;
+        // A recorder that waits on the pipe is let go after 5 s (its bytes drained), so
+        // the case fails instead of hanging.
+        std::atomic<bool> done = false;
+        std::thread release([&] {
+            for (int i = 0; i < 50 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (done || QString(r.what) != "a pipe")
+                return;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            char sink[4096];
+            while (fd >= 0 && ::read(fd, sink, sizeof sink) > 0) {
+            }
+            ::close(fd);
+        });
+        QElapsedTimer took;
+        took.start();
+        ASSERT_TRUE(cap().capFileSetCaptureFile(h, path));
+        ASSERT_TRUE(cap().capCaptureSetSetup(h, parms(25, 1)));
+        const bool started = cap().capCaptureSequence(h);
+        if (started)
+            waitForEnd(h);
+        done = true;
+        release.join();
+        SequenceStatus status;
+        cap().capGetStatus(h, status);
+        EXPECT_FALSE(started && status.result.ok) << r.what;
+        EXPECT_LT(took.elapsed(), 5000) << r.what << ": the recorder waited";
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << r.what;
+        EXPECT_EQ(S_ISFIFO(info.st_mode), QString(r.what) == "a pipe");
+        EXPECT_EQ(S_ISLNK(info.st_mode), QString(r.what) == "a link");
+        if (size >= 0) {
+            EXPECT_EQ(QFileInfo(path).size(), size) << r.what;
+        }
+        EXPECT_FALSE(QFileInfo::exists(path + ".target")) << "the link was followed";
+    }
 }
 
 TEST_F(RecordingTest, DisconnectWhileRecordingCompletesTheFile)
