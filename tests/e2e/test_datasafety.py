@@ -1,28 +1,45 @@
 """No picture, video or settings file is lost, replaced or left unusable behind the
-user's back: counter names across runs, Save As onto an existing name, the viewer's
-Save As of a playing clip, and recordings that end by SIGHUP or on a full disk, read
-back by ffprobe, ffmpeg and identify."""
+user's back: counter names across runs, after an edited old picture, after Setup
+points at a folder of older pictures and with two copies saving into one folder; a
+pipe at the next name; Save As onto an existing name, the viewer's Save As of a
+playing clip, and recordings that end by SIGHUP or on a full disk, read back by
+ffprobe, ffmpeg and identify."""
 
 import hashlib
 import os
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import unittest
 
 import tolvex_e2e as e2e
 
 
-def set_ini(run, values):
-    """Sets "[Key]" values in the program's Tolvex.ini (the line after the key)."""
-    with open(run.ini, "rb") as f:
+def set_ini(run, values, name="Tolvex.ini"):
+    """Sets "[Key]" values in a settings file of the program (the line after the key):
+    Tolvex.ini, or Tolvex2.ini of the second copy."""
+    path = run.path(name)
+    with open(path, "rb") as f:
         lines = f.read().decode("utf-8").split("\r\n")
     for key, value in values.items():
         at = lines.index(f"[{key}]")
         lines[at + 1] = value if isinstance(value, str) else f" {value} "
-    with open(run.ini, "wb") as f:
+    with open(path, "wb") as f:
         f.write("\r\n".join(lines).encode("utf-8"))
+
+
+def digests(folder):
+    """sha256 of every regular file in a folder, by name (a writer's hidden temporary
+    file left out)."""
+    return {n: digest(os.path.join(folder, n)) for n in sorted(os.listdir(folder))
+            if not n.startswith(".") and os.path.isfile(os.path.join(folder, n))
+            and not os.path.islink(os.path.join(folder, n))}
+
+
+def is_fifo(path):
+    return stat.S_ISFIFO(os.lstat(path).st_mode)
 
 
 def digest(path):
@@ -116,6 +133,107 @@ class DataSafety(e2e.TestCase):
         for name, sha in before.items():
             self.assertEqual(digest(second.path("CamSnapshots", name)), sha, f"{name} was replaced")
         self.assertEqual(second.stop(), 0)
+
+    def snap(self, app, folder):
+        """F3, then waits for the one new picture in `folder`; its name."""
+        before = set(digests(folder))
+        app.key("F3")
+        new = e2e.wait_for(lambda: sorted(set(digests(folder)) - before), 15,
+                           f"F3 wrote no picture into {folder}: {sorted(os.listdir(folder))}")
+        self.assertEqual(len(new), 1, f"F3 made {new}")
+        return new[0]
+
+    def assert_unchanged(self, folder, before):
+        now = digests(folder)
+        for name, sha in before.items():
+            self.assertEqual(now.get(name), sha, f"{name} was replaced or removed")
+
+    def test_an_edited_old_picture_does_not_restart_the_count(self):
+        run = self.first_run(SaveFileNameOptions=2)
+        app = self.started(run, "/start")
+        shots = app.path("CamSnapshots")
+        for n in range(2):
+            self.snap(app, shots)
+        self.assertEqual(app.stop(), 0)
+        # The user edits the first picture: it is now the newest file of the folder.
+        edited = os.path.join(shots, "Cam00000.jpg")
+        self.desktop.run(["convert", edited, "-negate", edited])
+        os.utime(edited)
+        before = digests(shots)
+
+        again = self.started(app, "/start")
+        self.assertEqual(self.snap(again, shots), "Cam00002.jpg")
+        self.assert_unchanged(shots, before)
+        self.assertEqual(again.stop(), 0)
+
+    def test_a_setup_change_of_the_snapshot_folder_keeps_its_older_pictures(self):
+        run = self.first_run(SaveFileNameOptions=2)
+        older = os.path.join(run.case_root, "older pictures")
+        os.makedirs(older)
+        for n in (1, 2, 3):
+            self.desktop.run(["convert", "-size", "32x24", f"xc:rgb({60 * n},20,20)",
+                              os.path.join(older, f"Cam{n:05d}.jpg")])
+        before = digests(older)
+        app = self.started(run, "/start")
+        app.click("Setup", role="push button")
+        self.desktop.wait_window(r"^Setup$", pid=app.pid)
+        dialog = app.a11y_window(r"^Setup$")
+        box = app.find("Snapshots:?", role="text", window=dialog)
+        x, y, w, h = e2e.extents(box)
+        self.desktop.click(x + w // 2, y + h // 2)
+        self.desktop.key("ctrl+a")
+        self.desktop.type(older)
+        app.click("OK", role="push button", window=dialog)
+        self.desktop.wait_window_gone(r"^Setup$", pid=app.pid)
+
+        self.assertEqual(self.snap(app, older), "Cam00004.jpg")
+        self.assert_unchanged(older, before)
+        self.assertEqual(app.stop(), 0)
+
+    def test_two_copies_saving_into_one_folder_keep_each_others_pictures(self):
+        run = self.first_run(SaveFileNameOptions=2)
+        # The second copy ("/2") keeps its own settings file; it counts in the same folders.
+        second = self.restart(run, "/2")
+        e2e.wait_for(lambda: os.path.exists(run.path("Tolvex2.ini")), 15, "the second copy wrote no settings")
+        self.assertEqual(second.stop(), 0)
+        set_ini(run, {"SaveFileNameOptions": 2}, "Tolvex2.ini")
+
+        first = self.started(run, "/start")
+        second = self.started(run, "/2", "/start")
+        shots = run.path("CamSnapshots")
+        made = []
+        for n in range(6):
+            before = digests(shots)
+            made.append(self.snap((first, second)[n % 2], shots))
+            self.assert_unchanged(shots, before)
+        self.assertEqual(sorted(made), [f"Cam{n:05d}.jpg" for n in range(6)])
+        self.assertEqual(first.stop(), 0)
+        self.assertEqual(second.stop(), 0)
+
+    def test_a_pipe_at_the_next_counter_name_neither_hangs_nor_blocks_sigterm(self):
+        run = self.first_run(SaveFileNameOptions=2)
+        videos = run.path("CamVideos")
+        os.makedirs(videos, exist_ok=True)
+        pipe = os.path.join(videos, "Cam00000.avi")
+        os.mkfifo(pipe)
+        # A recording at start-up: the program used to open the pipe and wait for ever.
+        app = self.started(run, "/record", wait_title=r"Recording")
+        recording = os.path.join(videos, "Cam00001.avi")
+        e2e.wait_for(lambda: os.path.isfile(recording) and os.path.getsize(recording) > 300 * 1024, 30,
+                     f"no recording grows in {videos}: {sorted(os.listdir(videos))}")
+        app.signal(signal.SIGTERM)
+        self.assertEqual(app.wait_exit(30), 0)
+        self.assertTrue(is_fifo(pipe), "the pipe was replaced")
+        self.assertGreater(ffprobe_duration(recording), 0.0)
+        self.assertEqual(ffmpeg_errors(recording), "")
+
+        # A pipe put at the next picture name while the program runs is passed over.
+        again = self.started(app, "/start")
+        shots = again.path("CamSnapshots")
+        os.mkfifo(os.path.join(shots, "Cam00002.jpg"))
+        self.assertEqual(self.snap(again, shots), "Cam00003.jpg")
+        self.assertTrue(is_fifo(os.path.join(shots, "Cam00002.jpg")))
+        self.assertEqual(again.stop(), 0)
 
     # -- Save As ---------------------------------------------------------------
 
