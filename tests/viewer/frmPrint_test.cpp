@@ -406,7 +406,7 @@ TEST(frmPrint, ThePrintSetupChoiceIsKeptAndAnEarlierPdfIsReplacedOnlyWhenAllowed
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("earlier");
     }
-    platform::writeBmp24(h.picture, h.handOver());
+    platform::writeBmp24(h.picture, h.handOver(), platform::FileWrite::Replace);
     frmPrint& again = h.open();
     EXPECT_EQ(again.destination().outputFile, pdf);
     h.prompts.yesNoAnswers = {false};
