@@ -198,7 +198,11 @@ void frmMain::restoreWindowPosition()
         for (const QScreen* screen : QGuiApplication::screens())
             screens.append(screen->availableGeometry());
         const QPoint at(platform::twipsToPixels(s_.MainLeft), platform::twipsToPixels(s_.MainTop));
-        move(platform::placeOnScreen(QRect(at, outer), screens));
+        // A stored size bigger than that screen is cut to it.
+        const QRect placed = platform::placeOnScreen(QRect(at, outer), screens);
+        if (placed.size() != outer)
+            setOuterSize(placed.size());
+        move(placed.topLeft());
     }
 }
 

@@ -130,6 +130,50 @@ void frmPrint::PrintDefaults()
     state_ = PrintSettings{};
 }
 
+void frmPrint::placeOnScreen()
+{
+    // A place off every screen (a screen since removed) comes onto the nearest one,
+    // and a size bigger than that screen (stored on a bigger monitor) is cut to it,
+    // so the options and "Print" stay in reach.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const QMargins frame = expectedFrame();
+    const QRect outer(pos(), size().grownBy(frame));
+    const QRect placed = platform::placeOnScreen(outer, screens);
+    if (placed != outer)  // the window's own rectangle inside that frame
+        setGeometry(placed.marginsRemoved(frame));
+}
+
+bool frmPrint::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // Placed before the window manager framed the window, it is placed again once,
+    // with the frame it got.
+    const QEvent::Type type = event->type();
+    if (!placedFramed_ && isVisible() && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
+        frameGeometry() != geometry()) {
+        placedFramed_ = true;
+        placeOnScreen();
+    }
+    return handled;
+}
+
+QMargins frmPrint::expectedFrame() const
+{
+    // Before the window manager framed this window, the frame of the window it
+    // opens over (framed by the same manager) stands in for its own.
+    const auto marginsOf = [](const QWidget* w) {
+        const QRect outer = w->frameGeometry(), inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    const QMargins own = marginsOf(this);
+    if (!own.isNull() || !parentWidget())
+        return own;
+    return marginsOf(parentWidget()->window());
+}
+
 QRect frmPrint::rectTwips() const
 {
     return {pixelsToTwips(x()), pixelsToTwips(y()), pixelsToTwips(width()), pixelsToTwips(height())};
@@ -168,13 +212,8 @@ bool frmPrint::SetPrintSettings(bool DoSave)
         resize(twipsToPixels(state_.width), height());
     if (state_.height >= kMinStoredHeight)
         resize(width(), twipsToPixels(state_.height));
-    // A place off every screen (a screen since removed) comes onto the nearest one.
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens.append(screen->availableGeometry());
-    const QRect stored(twipsToPixels(state_.left), twipsToPixels(state_.top), frameGeometry().width(),
-                       frameGeometry().height());
-    move(platform::placeOnScreen(stored, screens));
+    move(twipsToPixels(state_.left), twipsToPixels(state_.top));
+    placeOnScreen();
     return written;
 }
 

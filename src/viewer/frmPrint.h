@@ -91,6 +91,12 @@ public:
     QImage page() const;
     QSize pageTwips() const { return pageTwips_; }
     // The window's outer place in twips.
+    // The window manager's frame around this window, as far as it is known yet.
+    QMargins expectedFrame() const;
+    // Brings the window, frame included, wholly onto the nearest screen when it is
+    // off every screen or bigger than its screen.
+    void placeOnScreen();
+    bool placedFramed_ = false;  // placed again with the frame the window got
     QRect rectTwips() const;
     QString settingsFile() const;
     QString handOverFile() const;
@@ -104,6 +110,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     std::array<StyledButton*, kQualities> OptQuality{};

@@ -122,10 +122,10 @@ TEST(frmPrint, SaveSettingsWritesTheFileByteForByte)
     child<QScrollBar>(w, "HScroll1_0")->setValue(250);
     child<QComboBox>(w, "Cmbzoom")->setCurrentIndex(4);
     w.move(40, 30);
-    w.resize(820, 400);
+    w.resize(796, 400);  // with its frame just as wide as the test screen
     child<QAction>(w, "mnusavesettings")->trigger();
     EXPECT_EQ(h.ini(), titleLine() + " 2 \r\n 3 \r\n 1 \r\n 0 \r\n 250 \r\n 100 \r\n 4 \r\n 450 \r\n 600 \r\n"
-                                     " 12300 \r\n 6000 \r\n");
+                                     " 11940 \r\n 6000 \r\n");
     ASSERT_EQ(h.prompts.boxes.size(), 1);
     EXPECT_EQ(h.prompts.boxes[0].text, "Print Settings Saved.");
     EXPECT_EQ(h.prompts.boxes[0].title, "Print Settings");
@@ -140,8 +140,8 @@ TEST(frmPrint, SaveSettingsWritesTheFileByteForByte)
     EXPECT_TRUE(child<StyledButton>(again, "OptQuality_2")->Value());
     EXPECT_EQ(child<QLabel>(again, "Label3_0")->text(), "0250");
     EXPECT_EQ(child<QComboBox>(again, "Cmbzoom")->currentText(), "100%");
+    EXPECT_EQ(again.size(), QSize(796, 400));
     EXPECT_EQ(again.pos(), QPoint(40, 30));
-    EXPECT_EQ(again.size(), QSize(820, 400));
     EXPECT_EQ(again.pageTwips(), QSize(12240, 15840));
 }
 
@@ -212,6 +212,27 @@ TEST(frmPrint, AStoredPlaceOffEveryScreenOpensOnTheScreen)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(QRect(w.pos(), w.size()))) << w.pos().x() << "," << w.pos().y();
     EXPECT_GE(screen.intersected(QRect(w.pos(), w.size())).width(), 64);
+}
+
+// A size stored on a bigger monitor is cut to the screen, frame included, and the
+// window lies wholly on it: the options and "Print" can be reached.
+TEST(frmPrint, AStoredSizeBiggerThanTheScreenIsCutToIt)
+{
+    PrintHarness h;
+    // 2400 x 1500 pixels at 1500, 900: a 2560 x 1600 monitor's right bottom.
+    h.writeIni(titleLine() +
+               " 1 \r\n 1 \r\n 0 \r\n 0 \r\n 100 \r\n 100 \r\n 1 \r\n 13500 \r\n 22500 \r\n 36000 \r\n 22500 \r\n");
+    frmPrint& w = h.open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y() << " "
+                                                    << w.frameGeometry().width() << "x" << w.frameGeometry().height();
+    for (const char* name : {"CmdPrint", "OptOrient_1", "OptQuality_2"}) {
+        auto* control = w.findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(screen.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << name;
+    }
 }
 
 TEST(frmPrint, ABrokenFileGivesEveryDefault)

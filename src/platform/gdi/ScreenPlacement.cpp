@@ -32,28 +32,42 @@ int clampStart(int start, int length, int low, int high)
 
 }  // namespace
 
-QPoint placeOnScreen(const QRect& window, const QList<QRect>& screens)
+QRect placeOnScreen(const QRect& window, const QList<QRect>& screens)
 {
     QList<QRect> areas;
     for (const QRect& s : screens)
         if (s.isValid())
             areas.append(s);
     if (areas.isEmpty())
-        return window.topLeft();
+        return window;
+    const QRect* home = nullptr;
     for (const QRect& s : areas)
-        if (reachableOn(window, s))
-            return window.topLeft();
-    const QRect* nearest = &areas.first();
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (const QRect& s : areas) {
-        const qint64 d = distance(window, s);
-        if (d < best) {
-            best = d;
-            nearest = &s;
+        if (!home && reachableOn(window, s))
+            home = &s;
+    if (!home) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (const QRect& s : areas) {
+            const qint64 d = distance(window, s);
+            if (d < best) {
+                best = d;
+                home = &s;
+            }
         }
     }
-    return {clampStart(window.left(), window.width(), nearest->left(), nearest->left() + nearest->width()),
-            clampStart(window.top(), window.height(), nearest->top(), nearest->top() + nearest->height())};
+    const QSize size = window.size().boundedTo(home->size());
+    const bool cut = size != window.size();
+    if (!cut && reachableOn(window, *home))
+        return window;
+    // Moved wholly inside: along a dimension that was cut, and along both for a
+    // window that was out of reach.
+    const bool reachable = reachableOn(window, *home);
+    const int left = reachable && size.width() == window.width()
+                         ? window.left()
+                         : clampStart(window.left(), size.width(), home->left(), home->left() + home->width());
+    const int top = reachable && size.height() == window.height()
+                        ? window.top()
+                        : clampStart(window.top(), size.height(), home->top(), home->top() + home->height());
+    return {QPoint(left, top), size};
 }
 
 }  // namespace platform
