@@ -60,7 +60,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names;
-        if (button()->isEnabled()) {
+        if (pressable()) {
             names << pressAction();
             if (button()->Mode() != kModeCommand)
                 names << toggleAction();
@@ -75,7 +75,7 @@ public:
             return;
         }
         // Queued: a click that opens a modal window must not hold the tool's call.
-        if (button()->isEnabled())
+        if (pressable())
             button()->animateClick();
     }
 
@@ -88,6 +88,13 @@ public:
 
 private:
     StyledButton* button() const { return static_cast<StyledButton*>(widget()); }
+    // A button the user cannot press by mouse (disabled, or hidden with its panel)
+    // cannot be pressed through the assistive tool either.
+    bool pressable() const
+    {
+        const StyledButton* b = button();
+        return b->isEnabled() && (b->isWindow() || b->isVisibleTo(b->window()));
+    }
 
     QString captionName() const { return buttons::captionText(button()->Caption()); }
 

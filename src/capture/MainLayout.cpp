@@ -28,7 +28,9 @@ MinimumSizeFix minimumSizeFix(bool buttonPanelShown, QSize outer, int32_t minWid
 
 QSize fittedPicture(QSize outer, Panels panels, int allowanceX, int allowanceY)
 {
-    return {outer.width() - panels.buttonPanelWidth - allowanceX + 3,
+    // The inverse of windowAround: a window sized around its own fitted picture
+    // keeps its size through every view change.
+    return {outer.width() - panels.buttonPanelWidth - allowanceX,
             outer.height() - panels.bottomPanelHeight - allowanceY};
 }
 

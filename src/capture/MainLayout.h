@@ -45,7 +45,8 @@ QSize minimumOuterSize(int32_t minWidthTwips, int32_t minHeightTwips);
 // An outer size asked for while the button panel shows, raised to the minimum.
 QSize keepMinimum(QSize outer, int32_t minWidthTwips, int32_t minHeightTwips);
 
-// The picture size that fills a window of the given outer size beside the panels.
+// The picture size that fills a window of the given outer size beside the panels;
+// windowAround gives that window back for the picture.
 QSize fittedPicture(QSize outer, Panels panels, int allowanceX, int allowanceY);
 
 // The side logo's height for a window of the given inner height, nothing when the

@@ -246,6 +246,9 @@ private:
     QPixmap loadSideLogo() const;
     void dockBottomPanel();
     QSize outerSize() const;
+    // The window manager's frame around the window: as it reports it, or the last
+    // one it reported while it reports none for a moment (a view just left).
+    QSize frameAround() const;
     // Sets the outer size, never below the minimum while the button panel shows. Until
     // the window manager has framed the window its frame is unknown: the size is set
     // again once it is, so the outer size is the one asked for.
@@ -257,6 +260,10 @@ private:
     void setWindowFlagKeepingGeometry(Qt::WindowType flag, bool on);
     void enterFullScreenState();
     void leaveFullScreen();
+    // The normal view's window (its client rectangle), kept while full screen or the
+    // tiny view shows and given back when it ends.
+    void rememberNormalView();
+    void restoreNormalView();
     void toggleButtonPanels();
     void openHelp();
     void copyFrame();
@@ -415,6 +422,8 @@ private:
     bool startSwitch_ = false;
     int startModeSwitch_ = -1;
     bool fullScreen_ = false;  // the full-screen view shows
+    std::optional<QRect> normalView_;  // the window before full screen or the tiny view
+    mutable QSize lastFrame_{0, 0};    // the frame last reported, see frameAround()
     QFont videoSizeFont_;  // the size button's design font
     int32_t buttonFace_ = 0;  // the fourteen buttons' design face colour
     QPixmap sideLogo_;     // the side logo at its own size, read when first shown

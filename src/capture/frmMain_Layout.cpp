@@ -17,6 +17,7 @@
 #include <utility>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 using mainlayout::SpringBack;
 
@@ -27,9 +28,23 @@ constexpr int kFrameWaitMs = 5000;
 
 }  // namespace
 
+QSize frmMain::frameAround() const
+{
+    const QSize now = frameGeometry().size() - size();
+    if (now.width() > 0 || now.height() > 0) {
+        lastFrame_ = now;
+        return now;
+    }
+    // Between the end of full screen and the window manager's new frame the window
+    // reports none; it gets the one it had, unless it is to have none.
+    if (fullScreen_ || windowState().testFlag(Qt::WindowFullScreen) || windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {0, 0};
+    return lastFrame_;
+}
+
 QSize frmMain::outerSize() const
 {
-    return frameGeometry().size();
+    return size() + frameAround();
 }
 
 void frmMain::setOuterSize(QSize outer)
@@ -48,7 +63,7 @@ void frmMain::setOuterSizeAsIs(QSize outer)
         return;
     }
     // The sizes the window works with are the outer frame's; Qt sizes the inside.
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = frameAround();
     if (!frameKnown_)
         pendingOuter_ = outer;
     resize((outer - frame).expandedTo(QSize(1, 1)));
@@ -165,24 +180,55 @@ void frmMain::Check1_Click()
     yield();
 }
 
+void frmMain::rememberNormalView()
+{
+    // The window as the user placed it, its frame as the window manager drew it:
+    // leaving the view puts it back exactly so.
+    normalView_ = geometry();
+}
+
+void frmMain::restoreNormalView()
+{
+    if (!normalView_)
+        return;
+    const QRect normal = *std::exchange(normalView_, std::nullopt);
+    if (windowState().testFlag(Qt::WindowMinimized)) {
+        sizeWhenRestored_ = normal.size() + (frameGeometry().size() - size());
+        return;
+    }
+    setGeometry(normal);
+}
+
 void frmMain::Check3_Click()
 {
     if (!Check3->Value())
         return;  // the view ends by a click on the picture or ESC
-    if (s_.RemoveTitleBar != 0)
-        ShowTitleBar(false);
+    // Only the box of the normal view enters full screen; a hidden one (the tiny
+    // view, asked through an assistive tool) does nothing but stay unchecked.
+    if (fullScreen_ || Picture3->isHidden()) {
+        Check3->setValue(fullScreen_);
+        return;
+    }
+    rememberNormalView();
+    const bool framed = !frameAround().isNull();
+    // The picture's size as the user saw it, before the title bar goes.
     CaptureWidth = Image4->width();
     CaptureHeight = Image4->height();
+    if (s_.RemoveTitleBar != 0)
+        ShowTitleBar(false);
     Image4->hide();
     Picture2->hide();
     Picture3->hide();
     fullScreen_ = true;
     const QRect screenArea = screen()->geometry();
-    setOuterSize(screenArea.size());
     if (Check1->Value())
         Image4->setStretch(true);
     Image4->setGeometry(QRect(QPoint(0, 0), screenArea.size()));
-    move(screenArea.topLeft());
+    // A window manager covers the screen with its own full-screen state and gives
+    // the window back where it was afterwards: the window's own place and size stay
+    // untouched. Without one the window covers the screen itself.
+    if (!framed)
+        setGeometry(screenArea);
     enterFullScreenState();
     Image4->show();
     imgSizeLogo->hide();
@@ -190,9 +236,6 @@ void frmMain::Check3_Click()
 
 void frmMain::enterFullScreenState()
 {
-    // A window manager frames the window and keeps it off the screen's edges (the
-    // frame of a title bar just taken away may still be counted); its own full-screen
-    // state covers the whole screen in every case.
     if (isVisible())
         setWindowState(windowState() | Qt::WindowFullScreen);
 }
@@ -205,23 +248,26 @@ void frmMain::leaveFullScreen()
     Picture3->show();
     if (windowState().testFlag(Qt::WindowFullScreen))
         setWindowState(windowState() & ~Qt::WindowFullScreen);
+    if (s_.RemoveTitleBar != 0)
+        ShowTitleBar(true);
     Image4->setStretch(true);
     Image4->setGeometry(Picture2->width() + 5, 8, CaptureWidth, CaptureHeight);
-    setOuterSize(mainlayout::windowAround({CaptureWidth, CaptureHeight}, panels(), AllowanceX, AllowanceY));
     Check3->setValue(false);
     if (!Check1->Value()) {
         Check1->setValue(true);
         Check1_Click();
     }
+    // The window the view began with, frame and size alike; the picture fits it.
+    restoreNormalView();
     Form_Resize();
     Image4->show();
-    if (s_.RemoveTitleBar != 0)
-        ShowTitleBar(true);
 }
 
 void frmMain::toggleButtonPanels()
 {
     const bool entering = !Picture2->isHidden();
+    if (entering)
+        rememberNormalView();
     const auto view = mainlayout::tinyView(entering, SavedAllowanceX, SavedAllowanceY);
     mnuOptionss[kMenuMiniMode]->setText(miniModeCaption(view.panelsShown));
     Picture2->setVisible(view.panelsShown);
@@ -234,8 +280,11 @@ void frmMain::toggleButtonPanels()
     AllowanceY = view.allowanceY;
     TinyView = view.tiny;
     Form_Resize();
-    if (!entering)
+    if (!entering) {
         Check1_Click();
+        restoreNormalView();
+        Form_Resize();
+    }
 }
 
 void frmMain::Image4_MouseUp(int button, int, float, float)
@@ -280,16 +329,14 @@ void frmMain::setWindowFlagKeepingGeometry(Qt::WindowType flag, bool on)
 {
     if (windowFlags().testFlag(flag) == on)
         return;
-    const QRect kept = geometry();
-    const bool wasVisible = isVisible();
-    const Qt::WindowStates states = windowState();
-    // Changing a window flag hides the window; bring it back where it was.
-    setWindowFlag(flag, on);
-    setGeometry(kept);
-    if (wasVisible) {
-        setWindowState(states);
-        show();
-    }
+    // Told to the window system as a change of the window's hints: the window is
+    // neither hidden nor shown again, so the window manager keeps its place, its
+    // frame and its size (a window flag set the widget's way would hide the window
+    // and show it again as a new one).
+    const Qt::WindowFlags flags = windowFlags().setFlag(flag, on);
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
 }
 
 void frmMain::runModal(const std::function<void()>& dialog)

@@ -149,7 +149,9 @@ void frmMain::cmdStart_Click()
     applyPreviewControls(PreviewMoment::PreviewRuns);
     armModeAtPreviewStart();
     yield();
-    if (!Check1->Value()) {
+    // The full-screen view keeps covering the screen (a recording started in it has
+    // just ended): the window is fitted around the picture when the view ends.
+    if (!Check1->Value() && !fullScreen_) {
         tmrMain_Timer();
         Check1_Click();
     }

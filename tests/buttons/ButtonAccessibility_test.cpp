@@ -146,12 +146,26 @@ TEST_F(ButtonAccessibility, PressClicksLikeTheKeyboard)
     QTRY_COMPARE(recorder.log().size(), 3);
     EXPECT_EQ(recorder.take(), (QStringList{"cmd0 Click", "cmd1 Click 1", "cmd1 Click 0"}));
 
-    // A disabled button offers nothing to press, and pressing anyway does nothing.
+    // A disabled button, or one hidden with the panel it sits on, offers nothing to
+    // press, and pressing anyway does nothing.
     command->setEnabled(false);
     EXPECT_FALSE(actions(command)->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions(command)->doAction(QAccessibleActionInterface::pressAction());
     QTest::qWait(3 * StyledButton::kAnimateClickMs);
     EXPECT_TRUE(recorder.take().isEmpty());
+    auto* panel = new QFrame(window.get());
+    StyledButton* onPanel = button({{"Caption", "Full Screen"}, {"Mode", 1}}, panel);
+    panel->hide();
+    for (const QString& action : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
+        EXPECT_FALSE(actions(onPanel)->actionNames().contains(action));
+        actions(onPanel)->doAction(action);
+    }
+    QTest::qWait(3 * StyledButton::kAnimateClickMs);
+    EXPECT_TRUE(recorder.take().isEmpty());
+    EXPECT_FALSE(onPanel->Value());
+    panel->show();
+    actions(onPanel)->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(recorder.log().size(), 1);
 }
 
 TEST_F(ButtonAccessibility, PressingAnOptionSelectsItInItsGroupOnce)

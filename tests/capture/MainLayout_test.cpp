@@ -55,10 +55,22 @@ TEST(MainLayout, TheCorrectedSizeIsNeverFoundTooSmallAgain)
 
 TEST(MainLayout, PictureFitsBesideThePanelsWithTheViewsAllowances)
 {
-    EXPECT_EQ(fittedPicture({475, 374}, kPanels, 22, 48), QSize(360, 274));
-    EXPECT_EQ(fittedPicture({758, 580}, kPanels, 22, 48), QSize(643, 480));
+    EXPECT_EQ(fittedPicture({475, 374}, kPanels, 22, 48), QSize(357, 274));
+    EXPECT_EQ(fittedPicture({758, 580}, kPanels, 22, 48), QSize(640, 480));
     // The tiny view subtracts the hidden panels too; its allowances give the room back.
-    EXPECT_EQ(fittedPicture({400, 300}, kPanels, kTinyAllowanceX, kTinyAllowanceY), QSize(387, 238));
+    EXPECT_EQ(fittedPicture({400, 300}, kPanels, kTinyAllowanceX, kTinyAllowanceY), QSize(384, 238));
+}
+
+// Fitting the picture to the window and the window around the picture undo each
+// other in every view, so no round trip through a view changes the window's size.
+TEST(MainLayout, AWindowAroundItsOwnFittedPictureKeepsItsSize)
+{
+    const TinyView tiny = tinyView(true, 22, 48);
+    for (QSize outer : {QSize(475, 374), QSize(758, 580), QSize(1280, 1024), QSize(1003, 777)})
+        for (auto [x, y] : {std::pair<int, int>{22, 48}, {tiny.allowanceX, tiny.allowanceY}}) {
+            EXPECT_EQ(windowAround(fittedPicture(outer, kPanels, x, y), kPanels, x, y), outer)
+                << outer.width() << "x" << outer.height() << " allowances " << x << "," << y;
+        }
 }
 
 TEST(MainLayout, SideLogoShowsOnlyWithMoreThanSeventyPixels)

@@ -91,7 +91,7 @@ TEST_F(MainViews, TooSmallWindowSpringsBackOneDimensionAPass)
     m.resize(QSize(200, 100) - frame);  // the resize events do both passes
     (void)QTest::qWaitFor([&] { return m.frameGeometry().size() == QSize(475, 374); }, 2000);
     EXPECT_EQ(m.frameGeometry().size(), QSize(475, 374));
-    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(360, 274));
+    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(357, 274));
 }
 
 TEST_F(MainViews, LargerWindowFitsThePictureAndTheSideLogo)
@@ -102,7 +102,7 @@ TEST_F(MainViews, LargerWindowFitsThePictureAndTheSideLogo)
     m.Check1_Click();
     const QSize frame = m.frameGeometry().size() - m.size();
     m.resize(QSize(800, 600) - frame);
-    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(800 - 96 - 22 + 3, 600 - 52 - 48));
+    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(800 - 96 - 22, 600 - 52 - 48));
     EXPECT_EQ(child<QWidget>(m, "Picture3")->geometry().bottom(), m.height() - 1);
     EXPECT_TRUE(child<QLabel>(m, "imgSizeLogo")->isVisible());
     EXPECT_EQ(child<QLabel>(m, "imgSizeLogo")->height(), m.height() - 334 - 52 - 12);
@@ -127,7 +127,7 @@ TEST_F(MainViews, FitStretchOnAndOff)
     EXPECT_TRUE(child<PreviewImage>(m, "Image4")->stretch());
     QCoreApplication::processEvents();
     const QSize outer = m.frameGeometry().size();
-    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), outer - QSize(96 + 22 - 3, 52 + 48));
+    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), outer - QSize(96 + 22, 52 + 48));
 
     QTest::mouseClick(child<StyledButton>(m, "Check1"), Qt::LeftButton);  // off: the frame's own size again
     EXPECT_FALSE(child<PreviewImage>(m, "Image4")->stretch());
@@ -143,7 +143,7 @@ TEST_F(MainViews, FitStretchWithANarrowPictureGoesToTheMinimumWindow)
     m.Check1_Click();
     EXPECT_EQ(m.captureSize().width(), 320);
     EXPECT_EQ(m.frameGeometry().size(), QSize(475, 374));
-    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(360, 274));  // then fitted to that window
+    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(357, 274));  // then fitted to that window
 }
 
 TEST_F(MainViews, FullScreenEnteredByTheBoxAndLeftByClickOrEsc)
@@ -157,12 +157,15 @@ TEST_F(MainViews, FullScreenEnteredByTheBoxAndLeftByClickOrEsc)
         m.Check1_Click();
         QCoreApplication::processEvents();
         const QSize picture = child<PreviewImage>(m, "Image4")->size();
+        const QRect before = m.geometry();
         QTest::mouseClick(child<StyledButton>(m, "Check3"), Qt::LeftButton);
         EXPECT_TRUE(child<StyledButton>(m, "Check3")->Value());
         EXPECT_FALSE(panelsShown(m));
         EXPECT_FALSE(child<QLabel>(m, "imgSizeLogo")->isVisible());
         EXPECT_TRUE(m.windowFlags().testFlag(Qt::FramelessWindowHint));
         EXPECT_TRUE(m.isVisible());
+        // The window system's full-screen state brings its size.
+        (void)QTest::qWaitFor([&] { return m.frameGeometry() == screen; }, 2000);
         EXPECT_EQ(m.frameGeometry(), screen);
         EXPECT_EQ(child<PreviewImage>(m, "Image4")->geometry(), QRect(QPoint(0, 0), screen.size()));
         EXPECT_EQ(m.captureSize().height(), picture.height());
@@ -178,9 +181,10 @@ TEST_F(MainViews, FullScreenEnteredByTheBoxAndLeftByClickOrEsc)
         EXPECT_FALSE(m.windowFlags().testFlag(Qt::FramelessWindowHint));
         EXPECT_FALSE(m.windowState().testFlag(Qt::WindowFullScreen));
         EXPECT_TRUE(m.isVisible());
-        // The window holds the picture as it was, beside the panels again.
-        EXPECT_LT(m.frameGeometry().width(), screen.width());
-        EXPECT_GE(child<PreviewImage>(m, "Image4")->height(), picture.height());
+        // The window is given back as it was, the picture as it was beside the panels.
+        (void)QTest::qWaitFor([&] { return m.geometry() == before; }, 2000);
+        EXPECT_EQ(m.geometry(), before);
+        EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), picture);
     }
 }
 
@@ -198,12 +202,12 @@ TEST_F(MainViews, TinyViewHidesThePanelsAndSwapsTheAllowances)
     EXPECT_EQ(item->text(), "Show Buttons");
     EXPECT_EQ(child<PreviewImage>(m, "Image4")->x(), 6);
     EXPECT_EQ(child<QWidget>(m, "Image1")->x(), 6);
-    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(outer.width() - 96 + 80 + 3, outer.height() - 52 - 10));
+    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(outer.width() - 96 + 80, outer.height() - 52 - 10));
     const QSize frame = m.frameGeometry().size() - m.size();
     m.resize(QSize(200, 150) - frame);  // no minimum in the tiny view
     EXPECT_EQ(m.frameGeometry().size(), QSize(200, 150));
     // The picture keeps the tiny view's allowances to the window.
-    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(200 - 96 + 80 + 3, 150 - 52 - 10));
+    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(200 - 96 + 80, 150 - 52 - 10));
 
     item->trigger();
     EXPECT_FALSE(tinyView(m));
@@ -218,7 +222,7 @@ TEST_F(MainViews, TinyViewHidesThePanelsAndSwapsTheAllowances)
     // The picture has the panels' allowances again.
     m.resize(QSize(700, 500) - frame);
     QCoreApplication::processEvents();
-    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(700 - 96 - 22 + 3, 500 - 52 - 48));
+    EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(700 - 96 - 22, 500 - 52 - 48));
 
     for (auto leave : {+[](frmMain& w) { QTest::mouseClick(child<PreviewImage>(w, "Image4"), Qt::LeftButton); },
                        +[](frmMain& w) { QTest::keyClick(child<IntervalBox>(w, "txtSaveInterval"), Qt::Key_Escape); }}) {
