@@ -21,3 +21,17 @@ QRectF magnifierDestination(double zoomScaleWidth, double zoomScaleHeight)
 {
     return {0, 0, zoomScaleWidth * 1.0, zoomScaleHeight * 1.2};
 }
+
+QRect magnifierWindowPlace(const QRect& box, const QSize& window, const QRect& current, const QPoint& mouse,
+                           int inset)
+{
+    const QRect right(QPoint(box.x() + box.width() - inset - window.width(), box.y() + inset), window);
+    const QRect left(QPoint(box.x() + inset, box.y() + inset), window);
+    const auto near = [&mouse](const QRect& place) {
+        return place.adjusted(-kDodgeDistance, -kDodgeDistance, kDodgeDistance, kDodgeDistance).contains(mouse);
+    };
+    const QRect& other = current == right ? left : right;
+    if (current != left && current != right)
+        return near(right) ? left : right;
+    return near(current) ? other : current;
+}

@@ -23,3 +23,12 @@ QRectF magnifierPatch(const QSize& picture, const QRect& shown, const QPointF& m
 // Where the patch lands in the zoom window, in the units of its inner size: the
 // whole width and 1.2 times the height.
 QRectF magnifierDestination(double zoomScaleWidth, double zoomScaleHeight);
+
+// Where the zoom window stands over the picture box `box` (both in the same
+// parent's pixels): in the box's top-right corner, inset by `inset`, or in its
+// top-left corner while the mouse is in or near (within kDodgeDistance of) the
+// top-right place; it stays where it is (`current`) until the mouse comes near it,
+// so every part of the picture can be under the mouse, and magnified, in turn.
+inline constexpr int kDodgeDistance = 16;
+QRect magnifierWindowPlace(const QRect& box, const QSize& window, const QRect& current, const QPoint& mouse,
+                           int inset = 8);

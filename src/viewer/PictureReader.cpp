@@ -2,6 +2,8 @@
 
 #include "viewer/ViewerLog.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -32,6 +34,18 @@ bool pictureFits(const QSize& size, qint64 byteLimit)
     return size.isValid() && qint64(size.width()) * size.height() * 4 <= byteLimit;
 }
 
+qint64 leastFileBytes(const QByteArray& format, const QSize& size)
+{
+    if (!size.isValid())
+        return 0;
+    const qint64 w = size.width(), h = size.height();
+    if (format == "jpeg" || format == "jpg")
+        return ((w + 7) / 8) * ((h + 7) / 8) / 8;
+    if (format == "png")
+        return h * (1 + (w + 7) / 8) / 1032;
+    return 0;
+}
+
 PictureRead readPicture(const QString& path)
 {
     static const qint64 limit = pictureByteLimit(physicalMemory());
@@ -40,10 +54,27 @@ PictureRead readPicture(const QString& path)
 
 PictureRead readPicture(const QString& path, qint64 byteLimit)
 {
-    QImageReader reader(path);
+    // The system's own reason for a file that cannot be opened: missing, or there
+    // but not to be read by this user.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString reason = file.errorString();
+        qCWarning(lcViewer) << "cannot read" << path << ":" << reason;
+        return {QImage(), reason};
+    }
+    QImageReader reader(&file);
     const QSize size = reader.size();
     if (size.isValid() && !pictureFits(size, byteLimit)) {
         const QString reason = QStringLiteral("%1 x %2 pixels is more than this computer can hold")
+                                   .arg(size.width()).arg(size.height());
+        qCWarning(lcViewer) << "cannot read" << path << ":" << reason;
+        return {QImage(), reason};
+    }
+    // A header that claims far more pixels than its file can hold (a damaged or
+    // crafted file) would have the decoder fill the whole size for nothing.
+    const qint64 fileBytes = QFileInfo(path).size();
+    if (size.isValid() && fileBytes < leastFileBytes(reader.format(), size)) {
+        const QString reason = QStringLiteral("the file is too small for the %1 x %2 pixels it claims")
                                    .arg(size.width()).arg(size.height());
         qCWarning(lcViewer) << "cannot read" << path << ":" << reason;
         return {QImage(), reason};

@@ -15,13 +15,20 @@ qint64 pictureByteLimit(qint64 physicalMemoryBytes);
 // Whether a picture of this size is read at all under that limit.
 bool pictureFits(const QSize& size, qint64 byteLimit);
 
+// The fewest bytes a file of this format needs to hold a picture of this size:
+// a JPEG spends at least one bit on every 8 x 8 block, a PNG's deflated rows
+// shrink at most 1032 to 1. 0 for the other formats (no bound known).
+qint64 leastFileBytes(const QByteArray& format, const QSize& size);
+
 struct PictureRead {
     QImage picture;  // null when the file cannot be read
     QString error;   // the reader's reason when it cannot
 };
 
-// Reads a picture file whole. A picture beyond the machine's limit, a broken file
-// or a missing one give a null picture and the reason.
+// Reads a picture file whole. A picture beyond the machine's limit, one whose file
+// is too small for the size its header claims (both refused from the header,
+// before any decoding), a broken file or a missing one give a null picture and the
+// reason.
 PictureRead readPicture(const QString& path);
 PictureRead readPicture(const QString& path, qint64 byteLimit);
 

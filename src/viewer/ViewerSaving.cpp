@@ -123,6 +123,11 @@ ProgramCall companionCall(const QString& appPath, const QString& folder)
     return {appPath + u'/' + QLatin1String(kCompanionTool), {folder}, appPath};
 }
 
+bool outsideViewerInstalled(const ProgramFinder& find, const QString& viewer)
+{
+    return !viewer.trimmed().isEmpty() && find && !find(viewer).isEmpty();
+}
+
 ProgramCall outsideViewerCall(const QString& viewer, const QString& file)
 {
     if (viewer.isEmpty())

@@ -82,6 +82,10 @@ ProgramCall editorCall(const QString& editor, const QString& picture);
 // The companion tool in the program folder, given the folder to compile.
 inline constexpr char kCompanionTool[] = "zarn";
 ProgramCall companionCall(const QString& appPath, const QString& folder);
+// Whether the outside viewer's program is there to be started: a program file
+// that can be run, or a name found on the search path. Without it the viewer's
+// hand-off does nothing at all (the clipboard is left alone).
+bool outsideViewerInstalled(const ProgramFinder& find, const QString& viewer);
 // The outside viewer on a file, and on the clipboard when the file failed.
 ProgramCall outsideViewerCall(const QString& viewer, const QString& file);
 ProgramCall outsideViewerClipboardCall(const QString& viewer);

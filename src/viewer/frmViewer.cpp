@@ -237,7 +237,9 @@ void frmViewer::File1_Click()
     EnableFileOptions(true);
     setSlideShowRunning(false);
     if (isVideoFile(File1->FileName())) {
-        // Nothing of the previous picture or clip stays under the new name.
+        // A clip chosen in the list is ready to play, the one chosen again too;
+        // nothing of the previous picture or clip stays under the new name.
+        closeClip();
         clearShownPictures();
         PicMovie->clear();
         EnableButtons(2);
@@ -383,6 +385,8 @@ QString frmViewer::frameCaption() const
 void frmViewer::setFrameCaption(const QString& caption)
 {
     frameCaption_ = caption;
+    // Only the clip shown plays: another file, or none, closes it.
+    closeClipNotShown();
     QString shown = caption;
     Frame2->setTitle(shown.replace('&', "&&"));
 }

@@ -92,6 +92,8 @@ public:
     void sCopyScreen();
     // Pauses a playing clip on the frame on screen and gives its number.
     long holdVideoFrame();
+    // The number of the clip's frame PicMovie shows; 0 when it shows none.
+    long movieFrameOnScreen() const;
     // The progress bar's width in its own scale (the last position shown).
     long imgProgressWidth() const { return progressPosition_; }
 
@@ -130,6 +132,8 @@ public:
     void WegZoom();
     void picZoom_Click();
     void Image1_MouseMove(int Button, int Shift, float X, float Y);
+    // Moves the zoom window out of the mouse's way (the mouse in Frame2's pixels).
+    void dodgeMagnifier(const QPoint& mouseInFrame);
 
     // The caption of Frame2: the shown file's full path; "View" or "" when nothing
     // is shown.
@@ -282,6 +286,11 @@ private:
     void setSlideShowRunning(bool running);
     void prepareSlides(const QString& folder);
     void connectPlayer();
+    // Closes the open clip when the shown file is another one (or none) and
+    // returns the player buttons to their stopped set.
+    void closeClipNotShown();
+    // Closes the open clip, if any, with the player buttons in their stopped set.
+    void closeClip();
     int mciSendString(const QString& command, QString* reply = nullptr);
     void applyChanges(const std::vector<ControlChange>& changes);
     // One slide of a show; false when the file is not a picture.
@@ -300,6 +309,8 @@ private:
     std::unique_ptr<VideoSurface> movieSurface_;
     qint64 movieWindow_ = 0;
     long progressPosition_ = 0;
+    // The number of the clip's frame PicMovie shows (-1: none); it stays after the clip closes.
+    qint64 movieFrameShown_ = -1;
     std::unique_ptr<SlideWait> ownSlideWait_;
     SlideWait* slideWait_ = nullptr;
     bool closing_ = false;  // the window is closing: a running show ends at once

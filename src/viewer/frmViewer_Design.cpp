@@ -237,12 +237,15 @@ void frmViewer::buildPictures()
     Image1 = makePicture(Frame2, "Image1", shown, true);
     Image1->setAccessibleName("Shown picture");
     PicMovie = makePicture(Frame2, "PicMovie", shown, false);
+    PicMovie->setAccessibleName("Movie");
     picResult = makePicture(this, "picResult", {}, false);
     Source = makePicture(this, "Source", {}, false);
 
     picZoomContainer = new QWidget(Frame2);
     picZoomContainer->setObjectName("picZoomContainer");
-    picZoomContainer->setGeometry(290, 26, 112, 96);
+    // In the shown picture's top-right corner; it moves to the top-left one while
+    // the mouse comes near it (frmViewer::dodgeMagnifier).
+    picZoomContainer->setGeometry(290, 28, 112, 96);
     picZoomContainer->setStyleSheet("#picZoomContainer { border: 2px solid black; }");
     picZoomContainer->hide();
     picZoom = makePicture(picZoomContainer, "picZoom", {2, 2, 108, 92}, true);
@@ -358,6 +361,9 @@ void frmViewer::connectHandlers()
     Frame1->installEventFilter(this);
     connect(picZoom, &PictureBox::Click, this, &frmViewer::picZoom_Click);
     connectMouseDown(cmdZoom, this, handler(&frmViewer::cmdZoom_MouseDown));
+    // The box's own click turns its mark over after the press switched the
+    // magnifier: the mark is put back to what the magnifier shows.
+    connect(cmdZoom, &StyledButton::Click, this, [this] { cmdZoom->setValue(picZoomContainer->isVisible()); });
     connectMouseDown(StyledButton3, this, [this](int, int, float, float) { close(); });
     connect(menurefresh, &QAction::triggered, this, &frmViewer::menurefresh_Click);
     connect(menuexplorer, &QAction::triggered, this, &frmViewer::menuexplorer_Click);

@@ -139,9 +139,9 @@ void frmViewer::renameSelected()
     if (renamed && frameCaption() == folder + oldName) {
         // The shown file goes by its new name: the caption, the properties and the
         // list's selection follow it.
-        setFrameCaption(folder + reply);
         if (MovieFile == folder + oldName)
             MovieFile = folder + reply;
+        setFrameCaption(folder + reply);
         for (int i = 0; i < File1->ListCount(); ++i)
             if (File1->List(i) == reply) {
                 const QSignalBlocker quiet(File1);

@@ -68,19 +68,22 @@ void frmViewer::cmsSave2_MouseDown(int, int, float, float)
     in.selectedFile = File1->FileName();
     in.listFolder = Dir1->Path();
     in.appPath = s_.AppPath;
-    // A clip that plays is held on the frame on screen; its number is the proposal's.
-    const bool sceneOpen = !AVIStatus().isEmpty();
-    if (sceneOpen)
-        in.lastPosition = int(holdVideoFrame());
+    // A clip that plays is held on the frame on screen; the number of the frame on
+    // screen (played, ran out or stopped) is the proposal's.
+    if (!AVIStatus().isEmpty())
+        holdVideoFrame();
+    in.lastPosition = int(movieFrameOnScreen());
     in.today = QDate::currentDate();
     const SaveAsPlan plan = saveAsPlan(in);
     if (plan.videoFrame) {
         CloseScene();
-        if (sceneOpen)
-            sCopyScreen();
+        sCopyScreen();
     }
     picResult->setPicture(Image1->picture());
     yield();
+    // A clip selected but never drawn leaves nothing to save: no dialog is offered.
+    if (plan.videoFrame && PicMovie->isEmpty())
+        return;
 
     SaveDialogArgs dialog;
     dialog.fileName = plan.proposedName;
@@ -185,6 +188,11 @@ void frmViewer::openInPaint()
 
 void frmViewer::cmdIrfan_Click()
 {
+    const ProgramFinder find = services_.findProgram ? services_.findProgram : ProgramFinder(findOnPath);
+    if (!outsideViewerInstalled(find, s_.IrfanViewPath)) {
+        qCWarning(lcViewer) << "IrfanView is not installed at" << s_.IrfanViewPath;
+        return;
+    }
     if (isVideoFile(File1->FileName())) {
         EnableButtons(2);
         startOutside(outsideViewerCall(s_.IrfanViewPath, listFolder() + File1->FileName()));

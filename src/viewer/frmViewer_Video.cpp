@@ -74,6 +74,7 @@ void frmViewer::connectPlayer()
     player_ = services_.player ? services_.player : ownPlayer_.get();
     movieSurface_ = std::make_unique<MovieSurface>(PicMovie);
     movieWindow_ = player_->registerWindow(movieSurface_.get());
+    connect(player_, &MciPlayer::frameShown, this, [this](qint64 index) { movieFrameShown_ = index; });
     if (!services_.slideWait)
         ownSlideWait_ = std::make_unique<EventLoopSlideWait>();
     slideWait_ = services_.slideWait ? services_.slideWait : ownSlideWait_.get();
@@ -243,9 +244,30 @@ long frmViewer::holdVideoFrame()
 
 void frmViewer::sCopyScreen()
 {
-    // Before any video was drawn there is no frame to take; the shown picture stays.
-    if (player_->lastFrame().isNull())
+    // What PicMovie shows is taken, whether the clip still plays, ran out or was
+    // stopped; with no frame on it the shown picture stays.
+    if (PicMovie->isEmpty())
         return;
-    PicMovie->setPicture(player_->lastFrame());
     Image1->setPicture(PicMovie->picture());
+}
+
+long frmViewer::movieFrameOnScreen() const
+{
+    return PicMovie->isEmpty() ? 0 : long(std::max<qint64>(movieFrameShown_, 0));
+}
+
+void frmViewer::closeClipNotShown()
+{
+    if (!MovieFile.isEmpty() && MovieFile != frameCaption_)
+        closeClip();
+}
+
+void frmViewer::closeClip()
+{
+    if (AVIStatus().isEmpty())
+        return;
+    PlayerState = kStopped;
+    CloseScene();
+    applyChanges(playerButtonChanges(kStopped));
+    clearProgress();
 }

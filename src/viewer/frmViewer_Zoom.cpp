@@ -6,6 +6,8 @@
 #include "viewer/Magnifier.h"
 #include "viewer/PictureBox.h"
 
+#include <QGroupBox>
+
 // The custom pointer of the shown picture while the magnifier is on.
 static constexpr Qt::CursorShape kMagnifierPointer = Qt::CrossCursor;
 
@@ -23,6 +25,9 @@ void frmViewer::mnuZoom_Click()
         picZoomContainer->show();
         Image1->setCursor(kMagnifierPointer);
     }
+    // The check box shows the magnifier, however it was switched (the menu, any
+    // mouse button on the box, a key, an assistive tool).
+    cmdZoom->setValue(picZoomContainer->isVisible());
 }
 
 void frmViewer::WegZoom()
@@ -37,11 +42,21 @@ void frmViewer::picZoom_Click()
     WegZoom();
 }
 
+void frmViewer::dodgeMagnifier(const QPoint& mouseInFrame)
+{
+    picZoomContainer->setGeometry(magnifierWindowPlace(Image1->geometry(), picZoomContainer->size(),
+                                                       picZoomContainer->geometry(), mouseInFrame));
+}
+
 void frmViewer::Image1_MouseMove(int, int, float X, float Y)
 {
-    if (picZoomContainer->isHidden() || Image1->isEmpty())
+    if (picZoomContainer->isHidden())
         return;
     const QPointF mouse(X / platform::kTwipsPerPixel, Y / platform::kTwipsPerPixel);
+    // The zoom window never hides the part of the picture the mouse comes to.
+    dodgeMagnifier(Image1->mapTo(Frame2, mouse.toPoint()));
+    if (Image1->isEmpty())
+        return;
     const QRectF patch = magnifierPatch(Image1->picture().size(), Image1->shownRect(), mouse);
     const QRectF target = magnifierDestination(picZoom->width(), picZoom->height());
     picZoom->PaintPicture(Image1->picture(), target, patch);

@@ -39,3 +39,38 @@ TEST(Magnifier, PatchLandsStretchedWithExtraHeight)
 {
     EXPECT_EQ(magnifierDestination(108, 92), QRectF(0, 0, 108, 92 * 1.2));
 }
+
+// The zoom window stands in the top-right corner of the picture box until the mouse
+// comes near it, then in the top-left one until the mouse comes near that: no part
+// of the picture stays under it for good.
+TEST(Magnifier, TheZoomWindowMovesOutOfTheMousesWay)
+{
+    const QRect box(10, 20, 400, 300);
+    const QSize window(112, 96);
+    const QRect right(290, 28, 112, 96), left(18, 28, 112, 96);
+    struct Case {
+        const char* what;
+        QRect current;
+        QPoint mouse;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"first placed, mouse far: top-right", {}, {200, 250}, right},
+        {"first placed, mouse in the top-right corner: top-left", {}, {405, 22}, left},
+        {"top-right, mouse far: stays", right, {100, 200}, right},
+        {"top-right, mouse on it", right, {350, 60}, left},
+        {"top-right, mouse just outside it", right, {289 - kDodgeDistance + 1, 60}, left},
+        {"top-right, mouse beyond the margin", right, {289 - kDodgeDistance - 1, 60}, right},
+        {"top-left, mouse in the top-right corner: stays", left, {409, 20}, left},
+        {"top-left, mouse on it: back to the right", left, {20, 30}, right},
+        {"top-left, mouse below it beyond the margin", left, {60, 28 + 96 + kDodgeDistance + 1}, left},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(magnifierWindowPlace(box, window, c.current, c.mouse), c.expected) << c.what;
+    // Every point of the box is, at some place of the window, not under it.
+    for (int y = box.top(); y <= box.bottom(); y += 7)
+        for (int x = box.left(); x <= box.right(); x += 7) {
+            const QRect at = magnifierWindowPlace(box, window, right, {x, y});
+            EXPECT_FALSE(at.contains(QPoint(x, y))) << x << "," << y;
+        }
+}

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <map>
 
@@ -186,4 +191,62 @@ TEST(ViewerDisplay, PicturesAreReadWholeUpToAQuarterOfTheMachinesMemory)
     EXPECT_FALSE(pictureFits({9000, 8000}, 256 * mb));
     EXPECT_FALSE(pictureFits({}, 256 * mb));
     EXPECT_FALSE(pictureFits({100000, 100000}, pictureByteLimit(16 * 1024 * mb)));
+}
+
+// A picture whose header claims more pixels than its file can hold is refused from
+// the header, before any decoding: at once and without the memory of the size.
+TEST(ViewerDisplay, APictureClaimingMorePixelsThanItsFileHoldsIsRefusedBeforeDecoding)
+{
+    EXPECT_EQ(leastFileBytes("jpeg", {20000, 20000}), 2500 * 2500 / 8);
+    EXPECT_EQ(leastFileBytes("jpeg", {8000, 6000}), 1000 * 750 / 8);
+    EXPECT_EQ(leastFileBytes("png", {20000, 20000}), 20000 * 2501 / 1032);
+    EXPECT_EQ(leastFileBytes("bmp", {20000, 20000}), 0);
+    EXPECT_EQ(leastFileBytes("jpeg", {}), 0);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(0xff336699);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(small.save(&buffer, "JPEG"));
+    const QString honest = dir.filePath("honest.jpg");
+    QFile out(honest);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(jpeg) == jpeg.size());
+    out.close();
+    EXPECT_EQ(readPicture(honest).picture.size(), QSize(16, 16));
+
+    // The frame header (SOF0, FF C0) made to claim 20000 x 20000.
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+    ASSERT_GT(sof, 0);
+    for (int i : {5, 7}) {
+        jpeg[sof + i] = char(20000 >> 8);
+        jpeg[sof + i + 1] = char(20000 & 0xff);
+    }
+    const QString crafted = dir.filePath("crafted.jpg");
+    QFile bad(crafted);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly) && bad.write(jpeg) == jpeg.size());
+    bad.close();
+    // A limit that would hold the size: only the file's own size refuses it.
+    const PictureRead read = readPicture(crafted, qint64(64) * 1024 * 1024 * 1024);
+    EXPECT_TRUE(read.picture.isNull());
+    EXPECT_EQ(read.error, "the file is too small for the 20000 x 20000 pixels it claims");
+}
+
+// A file that is there but may not be read says so; a missing one says that.
+TEST(ViewerDisplay, AnUnreadablePictureGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString locked = dir.filePath("locked.jpg");
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(0xff336699);
+    ASSERT_TRUE(small.save(locked, "JPEG"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    if (QFile(locked).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "run with rights that read every file";
+    EXPECT_EQ(readPicture(locked).error, "Permission denied");
+    EXPECT_EQ(unreadablePictureText(readPicture(locked).error), "Cannot show this picture: Permission denied");
+    EXPECT_EQ(readPicture(dir.filePath("gone.jpg")).error, "No such file or directory");
 }

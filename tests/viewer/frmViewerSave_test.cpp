@@ -310,3 +310,30 @@ TEST(frmViewerSave, AVideoFrameIsProposedInTheProgramFolderAndWrittenAsItsNameSa
     EXPECT_EQ(written.size(), child<PictureBox>(*h.v, "PicMovie")->size());
     EXPECT_NEAR(greyAtCentre(written), 160, 3);
 }
+
+// "Open in IrfanView..." with IrfanView gone starts nothing and leaves the user's
+// clipboard alone; with IrfanView there but the picture file refused, the picture
+// goes to it through the clipboard.
+TEST(frmViewerSave, TheOutsideViewerTakesTheClipboardOnlyWhenItIsThere)
+{
+    for (bool installed : {false, true}) {
+        Shown h("a.bmp", patternPicture(5, 4));
+        h.v.reset();
+        h.s.IrfanViewPath = "/opt/irfan/i_view32";
+        h.findProgram = [installed](const QString& name) { return installed ? name : QString(); };
+        h.shell.result = false;  // nothing starts with the file
+        h.open();
+        h.select("a.bmp");
+        QGuiApplication::clipboard()->setText("the user's text");
+        h.v->cmdIrfan_Click();
+        if (!installed) {
+            EXPECT_TRUE(h.shell.startedPrograms.isEmpty());
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
+        } else {
+            ASSERT_EQ(h.shell.startedPrograms.size(), 2);
+            EXPECT_EQ(h.shell.startedPrograms[1].arguments, QStringList{"/clippaste"});
+            EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+        }
+        EXPECT_TRUE(h.prompts.boxes.isEmpty());
+    }
+}

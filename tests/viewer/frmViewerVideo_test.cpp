@@ -314,3 +314,99 @@ TEST(frmViewerVideo, DoubleClickPlaysAndTheMediaPlayerButtonHandsTheFileOn)
     ASSERT_EQ(f.h.shell.openedUrls.size(), 1);
     EXPECT_EQ(f.h.shell.openedUrls[0].toLocalFile(), f.clip);
 }
+
+// Only the clip shown plays: choosing another clip, or the Delete key on the
+// playing one, closes it and the player buttons return to their stopped set.
+TEST(frmViewerVideo, AnotherClipOrTheDeleteKeyClosesThePlayingClip)
+{
+    struct Case {
+        const char* what;
+        std::function<void(VideoViewer&)> act;
+    };
+    const Case cases[] = {
+        {"another clip chosen", [](VideoViewer& f) { f.h.select("other.avi"); }},
+        {"the playing clip deleted by the Delete key",
+         [](VideoViewer& f) {
+             QTest::keyClick(child<platform::FileListBox>(*f.v, "File1"), Qt::Key_Delete);
+             EXPECT_FALSE(QFileInfo::exists(f.clip));
+         }},
+        {"the last clip deleted by the Delete key",
+         [](VideoViewer& f) {
+             QFile::remove(f.h.s.VideoPath + "/other.avi");
+             f.h.files()->Refresh();
+             f.h.select("clip.avi");
+             f.click("cmdMPstart");
+             QTest::keyClick(child<platform::FileListBox>(*f.v, "File1"), Qt::Key_Delete);
+         }},
+    };
+    for (const Case& c : cases) {
+        VideoViewer f;
+        ASSERT_TRUE(writeClip(f.h.s.VideoPath + "/other.avi", ClipSpec{}));
+        f.h.files()->Refresh();
+        f.h.select("clip.avi");
+        f.click("cmdMPstart");
+        f.at(1000);
+        ASSERT_EQ(f.v->AVIStatus(), "playing") << c.what;
+        c.act(f);
+        EXPECT_EQ(f.v->AVIStatus(), "") << c.what;
+        EXPECT_NE(f.v->frameCaption(), f.clip) << c.what;
+        f.at(2000);  // nothing draws into the picture box any more
+        EXPECT_TRUE(child<PictureBox>(*f.v, "PicMovie")->isEmpty()) << c.what;
+        EXPECT_FALSE(child<QTimer>(*f.v, "tmrVideoStatus")->isActive()) << c.what;
+        for (const char* name : {"cmdMPpauze", "cmdMPbegin", "cmdMPend"})
+            EXPECT_FALSE(f.on(name)) << c.what << " " << name;
+    }
+}
+
+// Save As of a clip that ran out or was stopped writes the frame still on screen
+// and proposes its number; a clip never drawn offers no dialog.
+TEST(frmViewerVideo, SaveAsAfterTheClipEndedOrStoppedWritesTheFrameOnScreen)
+{
+    struct Case {
+        const char* what;
+        std::function<void(VideoViewer&)> act;
+        QString proposed;
+        int grey;
+    };
+    const Case cases[] = {
+        {"ran out",
+         [](VideoViewer& f) {
+             f.at(3200);
+             f.v->tmrVideoStatus_Timer();
+         },
+         "VideoFrame29", 232},
+        {"stopped", [](VideoViewer& f) { f.at(1230); f.click("cmdMPstop"); }, "VideoFrame12", 96},
+    };
+    for (const Case& c : cases) {
+        VideoViewer f;
+        f.click("cmdMPstart");
+        c.act(f);
+        ASSERT_EQ(f.v->AVIStatus(), "") << c.what;
+        ASSERT_TRUE(f.on("cmsSave2")) << c.what;
+        QString proposed;
+        const QString target = f.h.box.programFolder() + "/frame.bmp";
+        f.h.saveAnswer = [&](SaveDialogArgs& args) {
+            proposed = args.fileName;
+            args.fileName = target;
+            return DialogResult::Confirmed;
+        };
+        emit child<StyledButton>(*f.v, "cmsSave2")->MouseDown(buttons::kMouseLeft, 0, 0, 0);
+        EXPECT_EQ(proposed, c.proposed) << c.what;
+        EXPECT_EQ(f.h.prompts.boxes.size(), 0u) << f.h.prompts.texts().join("|").toStdString();
+        const QImage written = platform::readBmp24(target);
+        EXPECT_EQ(written.size(), child<PictureBox>(*f.v, "PicMovie")->size()) << c.what;
+        EXPECT_NEAR(greyAtCentre(written), c.grey, 2) << c.what;
+    }
+    {
+        VideoViewer f;  // selected, never played: nothing to save, no dialog, no box
+        EXPECT_FALSE(f.on("cmsSave2"));
+        bool asked = false;
+        f.h.saveAnswer = [&](SaveDialogArgs&) {
+            asked = true;
+            return DialogResult::Cancelled;
+        };
+        f.v->mnu2Save_Click();
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(f.h.prompts.boxes.empty());
+    }
+}

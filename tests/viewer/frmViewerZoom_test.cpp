@@ -109,3 +109,69 @@ TEST(frmViewerZoom, ButtonSetsLeaveAVisibleZoomWindowAlone)
     EXPECT_FALSE(h.enabled("cmdZoom"));
     EXPECT_TRUE(child<QWidget>(h.v, "picZoomContainer")->isVisible());
 }
+
+// The top-right corner of the picture, once under the zoom window, is reached by
+// the mouse: the window moves to the top-left corner and shows that corner's patch.
+TEST(frmViewerZoom, TheTopRightCornerIsMagnifiedWithTheZoomWindowOutOfTheWay)
+{
+    ViewerHarness h;
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(0xff00ff00);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 600; x < 640; ++x)
+            image.setPixel(x, y, 0xff0000ffu);
+    platform::writeBmp24(image, h.s.PicturePath + "/corner.bmp");
+    frmViewer& v = h.open();
+    h.select("corner.bmp");
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    v.mnuZoom_Click();
+    auto* image1 = child<PictureBox>(v, "Image1");
+    auto* zoom = child<QWidget>(v, "picZoomContainer");
+    const QRect shown = image1->shownRect();
+    const QPoint corner(shown.right() - 12, shown.top() + 12);
+    ASSERT_TRUE(zoom->geometry().contains(image1->mapTo(zoom->parentWidget(), corner)));
+    v.Image1_MouseMove(0, 0, corner.x() * 15, corner.y() * 15);  // the mouse comes to it, in twips
+    EXPECT_FALSE(zoom->geometry().contains(image1->mapTo(zoom->parentWidget(), corner)));
+    const QImage magnified = child<PictureBox>(v, "picZoom")->surface();
+    ASSERT_FALSE(magnified.isNull());
+    EXPECT_EQ(magnified.pixel(magnified.width() / 2, magnified.height() / 4), 0xff0000ffu);
+}
+
+// Every way of switching the magnifier leaves the Zoom box marked exactly while
+// the zoom window shows.
+TEST(frmViewerZoom, TheZoomBoxStaysInStepWithTheMagnifier)
+{
+    Zoom h;
+    h.v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.v));
+    auto* box = child<StyledButton>(h.v, "cmdZoom");
+    auto* zoom = child<QWidget>(h.v, "picZoomContainer");
+    const auto click = [&](Qt::MouseButton button) {
+        QTest::mouseClick(h.v.windowHandle(), button, {}, box->mapTo(&h.v, box->rect().center()));
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"left click", [&] { click(Qt::LeftButton); }},
+        {"menu item", [&] { h.v.mnuZoom_Click(); }},
+        {"right click", [&] { click(Qt::RightButton); }},
+        {"left click again", [&] { click(Qt::LeftButton); }},
+        {"space", [&] {
+             box->setFocus();
+             QTest::keyClick(box, Qt::Key_Space);
+         }},
+        {"menu item again", [&] { h.v.mnuZoom_Click(); }},
+        {"click on the zoom window", [&] {
+             if (zoom->isVisible())
+                 QTest::mouseClick(child<PictureBox>(h.v, "picZoom"), Qt::LeftButton);
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        const bool before = zoom->isVisible();
+        step();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->Value(), zoom->isVisible()) << what;
+        if (QString(what) != "click on the zoom window") {
+            EXPECT_NE(zoom->isVisible(), before) << what;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "platform/lists/FileListing.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -79,6 +80,19 @@ void FileListBox::mousePressEvent(QMouseEvent* event)
     const QListWidgetItem* hit = itemAt(event->position().toPoint());
     if (hit && event->button() == Qt::LeftButton && row(hit) == before && before >= 0)
         emit Click();
+}
+
+void FileListBox::focusInEvent(QFocusEvent* event)
+{
+    const int before = currentRow();
+    filling_ = true;
+    QListWidget::focusInEvent(event);
+    if (currentRow() != before) {
+        setCurrentRow(before);
+        if (before == -1)
+            clearSelection();
+    }
+    filling_ = false;
 }
 
 void FileListBox::keyReleaseEvent(QKeyEvent* event)

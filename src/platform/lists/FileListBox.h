@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 
+class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -42,6 +43,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The focus coming back (a message box closed) selects nothing: the list
+    // keeps the selection it had, none included.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void fill();

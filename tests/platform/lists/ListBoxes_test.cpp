@@ -169,3 +169,31 @@ TEST(DriveListBox, SelectsTheDriveOfAPathAndChangesOnlyWhenTheUserPicks)
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(drives.Drive(), "/home");
 }
+
+// The focus given back to the list (a message box closed, Tab) neither selects a
+// file nor clicks: with none selected none stays selected, a selected one stays.
+TEST(FileListBox, TheFocusComingBackSelectsNothing)
+{
+    ListsFixture fx;
+    QWidget window;
+    auto* list = new FileListBox(&window);
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    list->setPattern("*.jpg");
+    list->setPath(fx.path());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicks(list, &FileListBox::Click);
+    for (int selected : {-1, 1}) {
+        list->setListIndex(selected);
+        clicks.clear();
+        for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason, Qt::OtherFocusReason}) {
+            other->setFocus();
+            list->setFocus(reason);
+            EXPECT_TRUE(list->hasFocus());
+            EXPECT_EQ(list->ListIndex(), selected) << reason;
+            EXPECT_EQ(list->selectedItems().size(), selected < 0 ? 0 : 1) << reason;
+        }
+        EXPECT_EQ(clicks.count(), 0) << selected;
+    }
+}
