@@ -120,7 +120,7 @@ TEST(frmViewerZoom, TheTopRightCornerIsMagnifiedWithTheZoomWindowOutOfTheWay)
     for (int y = 0; y < 40; ++y)
         for (int x = 600; x < 640; ++x)
             image.setPixel(x, y, 0xff0000ffu);
-    platform::writeBmp24(image, h.s.PicturePath + "/corner.bmp");
+    platform::writeBmp24(image, h.s.PicturePath + "/corner.bmp", platform::FileWrite::Replace);
     frmViewer& v = h.open();
     h.select("corner.bmp");
     v.show();
