@@ -135,11 +135,18 @@ class DataSafety(e2e.TestCase):
         self.assertEqual(second.stop(), 0)
 
     def snap(self, app, folder):
-        """F3, then waits for the one new picture in `folder`; its name."""
-        before = set(digests(folder))
+        """F3, then waits for the one new picture in `folder`; its name. A picture
+        written over an earlier one fails the case at once."""
+        before = digests(folder)
         app.key("F3")
-        new = e2e.wait_for(lambda: sorted(set(digests(folder)) - before), 15,
-                           f"F3 wrote no picture into {folder}: {sorted(os.listdir(folder))}")
+
+        def outcome():
+            now = digests(folder)
+            replaced = sorted(n for n, sha in before.items() if now.get(n) != sha)
+            return (sorted(set(now) - set(before)), replaced) if replaced or set(now) - set(before) else None
+
+        new, replaced = e2e.wait_for(outcome, 15, f"F3 wrote no picture into {folder}: {sorted(os.listdir(folder))}")
+        self.assertEqual(replaced, [], f"F3 replaced {replaced}")
         self.assertEqual(len(new), 1, f"F3 made {new}")
         return new[0]
 
