@@ -1,97 +1,62 @@
-// Playing a 1280x720 Motion JPEG clip at its own rate into the viewer's 400x300
-// picture box, each frame painted once as the box paints it: processor time per
-// second of video, beside the ffmpeg command line decoding the same clip in the
-// same run (goal: within 1.2 times). And the time from a seek to the frame being
-// drawn.
-#include "ClipFixture.h"
+// Playing a Motion JPEG clip as a user meets it: the viewer window (frmViewer) on
+// the X display, its play button pressed, the clip played through at its own rate
+// into the picture box. Four clips: 640x480 and 1280x720, each once recorded by
+// the program's own recorder (test-pattern device, 30 frames a second) and once
+// made by the ffmpeg program (testsrc2, -q:v 3).
+//
+// What is compared, in the same run: the processor time the program's process
+// spends (every thread: the window's, FFmpeg's and the sound track's) plus what
+// the X server spends putting its pictures on the screen, per second of video,
+// beside the processor time of `ffmpeg -i clip -f null -` decoding every frame of
+// the same clip (ratio). ratio_process leaves the X server out. Goal: ratio at
+// most 1.2.
+//
+// The real figures need an X display (run under Xvfb; the X server's time is read
+// from /proc by the pid in its lock file):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/bench/playback_bench
+// The ctest smoke run plays half a second of each clip offscreen (on_x_display 0).
+#include "MainWindowLinkFake.h"
+#include "PromptsFake.h"
+#include "ShellFake.h"
+#include "platform/capdriver/CaptureSystem.h"
+#include "platform/lists/FileListBox.h"
 #include "platform/video/MciPlayer.h"
-#include "platform/video/VideoSurface.h"
+#include "platform/video/VideoRecording.h"
+#include "settings/FileDialogs.h"
+#include "viewer/frmViewer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QPainter>
+#include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
+
+using namespace platform::capdriver;
 
 namespace {
 
 constexpr double kLimitRatio = 1.2;
-// The viewer's picture box, which the viewer gives the player as its destination.
-constexpr QSize kBoxSize(400, 300);
 constexpr int kFramesPerSecond = 30;
 
-// The short smoke run under ctest plays half a second; by hand, five.
-int clipFrames()
+int clipSeconds()
 {
-    return qEnvironmentVariableIsSet("TOLVEX_TESTING") ? kFramesPerSecond / 2 : kFramesPerSecond * 5;
+    return qEnvironmentVariableIsSet("TOLVEX_TESTING") ? 1 : 8;
 }
-
-// A moving, textured scene, so the pictures cost what camera pictures cost.
-QImage sceneFrame(int index, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb((x + index * 4) & 0xFF, (y * 2 + index) & 0xFF, ((x ^ y) + index * 3) & 0xFF);
-    }
-    QPainter painter(&image);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QPoint(100 + index * 8, size.height() / 2), 120, 120);
-    return image;
-}
-
-struct Clip {
-    QTemporaryDir dir;
-    QString path = dir.path() + "/scene720.avi";
-    bool ok = false;
-    Clip()
-    {
-        ClipSpec spec;
-        spec.size = QSize(1280, 720);
-        spec.framesPerSecond = kFramesPerSecond;
-        spec.frameCount = clipFrames();
-        ok = writeClip(path, spec, sceneFrame);
-    }
-    double seconds() const { return double(clipFrames()) / kFramesPerSecond; }
-};
-
-Clip& clip()
-{
-    static Clip c;
-    return c;
-}
-
-// Keeps the frame as the viewer's picture box does (no copy) and paints it once
-// onto the box's surface, as the box's repaint does.
-struct KeepingSurface : VideoSurface {
-    void showVideoFrame(const QImage& frame, const QRect&) override
-    {
-        shown = frame;
-        QPainter painter(&box);
-        painter.drawImage(box.rect(), shown);
-        ++frames;
-    }
-    QImage shown;
-    QImage box{kBoxSize, QImage::Format_RGB32};
-    int frames = 0;
-};
-
-// The frames of the clip that were drawn at least once.
-struct DrawnFrames {
-    explicit DrawnFrames(MciPlayer& player)
-    {
-        QObject::connect(&player, &MciPlayer::frameShown, [this](qint64 index) { indexes.insert(index); });
-    }
-    std::set<qint64> indexes;
-};
 
 double cpuSeconds(int who)
 {
@@ -101,103 +66,248 @@ double cpuSeconds(int who)
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-bool openClip(MciPlayer& player, KeepingSurface& surface)
+bool onXDisplay()
 {
-    return player.sendString("open \"" + clip().path + "\" alias AVIvideo type AVIVideo") == 0 &&
-           player.sendString(QString("window AVIvideo handle %1").arg(player.registerWindow(&surface))) == 0 &&
-           player.sendString(QString("put AVIvideo destination at 0 0 %1 %2")
-                                 .arg(kBoxSize.width())
-                                 .arg(kBoxSize.height())) == 0 &&
-           player.sendString("set AVIvideo time format s") == 0;
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-// Plays the clip once through and returns the processor seconds it took.
-double playThrough(MciPlayer& player)
+// The X server's processor seconds so far, from /proc by the pid in its lock
+// file (/tmp/.X<display>-lock); -1 when it cannot be read (another machine's
+// server, no lock file).
+double xServerSeconds()
 {
-    QEventLoop loop;
-    QObject::connect(&player, &MciPlayer::frameShown, &loop, [&loop](qint64 index) {
-        if (index == clipFrames() - 1)
-            loop.quit();
-    });
-    QTimer::singleShot(int(clip().seconds() * 1000) + 5000, &loop, &QEventLoop::quit);
-    const double before = cpuSeconds(RUSAGE_SELF);
-    player.sendString("play AVIvideo");
-    loop.exec();
-    return cpuSeconds(RUSAGE_SELF) - before;
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const qsizetype colon = display.indexOf(':');
+    if (colon < 0 || (colon > 0 && display.left(colon) != "localhost" && display.left(colon) != "unix"))
+        return -1;
+    const QString number = display.mid(colon + 1).section('.', 0, 0);
+    QFile lock("/tmp/.X" + number + "-lock");
+    if (!lock.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pid = lock.readAll().trimmed();
+    QFile stat("/proc/" + pid + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
-// ffmpeg decoding the same clip as fast as it can; its processor seconds.
-double ffmpegDecode(QString& error)
+// A clip recorded by the program's recorder from the test-pattern device.
+bool recordClip(const QString& path, QSize size)
+{
+    qputenv("TOLVEX_SYNTH_FORMAT", QByteArray::number(size.width()) + "x" + QByteArray::number(size.height()));
+    qputenv("TOLVEX_AUDIO", "none");
+    CaptureSystem capture;
+    capture.setSequencerFactory(platform::video::makeAviSequencerFactory());
+    QWidget parent;
+    const CaptureHandle h = capture.capCreateCaptureWindowA("VykTolvex", kWsChild, 0, 0, 352, 288, &parent, 0);
+    CaptureParms p;
+    p.dwRequestMicroSecPerFrame = 1000000 / kFramesPerSecond;
+    p.wPercentDropForError = 35;
+    p.fLimitEnabled = -1;
+    p.wTimeLimit = std::uint32_t(clipSeconds());
+    if (!capture.capDriverConnect(h, 0) || !capture.capFileSetCaptureFile(h, path) || !capture.capCaptureSetSetup(h, p) ||
+        !capture.capCaptureSequence(h))
+        return false;
+    SequenceStatus status;
+    while (capture.capGetStatus(h, status) && status.running)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    capture.capDriverDisconnect(h);
+    return status.result.ok;
+}
+
+// A clip made by the ffmpeg program.
+bool ffmpegClip(const QString& path, QSize size)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-nostdin", "-f", "lavfi", "-i",
+                            QString("testsrc2=s=%1x%2:r=%3:d=%4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(kFramesPerSecond)
+                                .arg(clipSeconds()),
+                            "-c:v", "mjpeg", "-q:v", "3", "-y", path});
+    return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0;
+}
+
+struct ClipKind {
+    const char* name;
+    QSize size;
+    bool recorded;
+};
+constexpr ClipKind kClips[] = {
+    {"recorded_640x480", {640, 480}, true},
+    {"recorded_1280x720", {1280, 720}, true},
+    {"ffmpeg_640x480", {640, 480}, false},
+    {"ffmpeg_1280x720", {1280, 720}, false},
+};
+
+// ffmpeg decoding the clip as fast as it can; its processor seconds.
+double ffmpegDecode(const QString& path, QString& error)
 {
     const double before = cpuSeconds(RUSAGE_CHILDREN);
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-nostdin", "-i", clip().path, "-f", "null", "-"});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+    ffmpeg.start("ffmpeg", {"-v", "error", "-nostdin", "-i", path, "-f", "null", "-"});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
         error = "ffmpeg failed: " + ffmpeg.errorString() + " " + QString::fromLocal8Bit(ffmpeg.readAllStandardError());
         return 0;
     }
     return cpuSeconds(RUSAGE_CHILDREN) - before;
 }
 
-void BM_PlayMotionJpeg720pAtItsRate(benchmark::State& state)
+// The viewer as the program opens it, over a private program folder whose video
+// folder holds the clip.
+struct ViewerRig {
+    QTemporaryDir dir;
+    SettingsModel s;
+    MainWindowLinkFake link;
+    RecordingShell shell;
+    PromptsFake prompts;
+    ViewerSession session;
+    MciPlayer player;
+    std::unique_ptr<frmViewer> v;
+
+    ViewerRig()
+    {
+        qputenv("TOLVEX_HOME", dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+        s.AppPath = dir.path();
+        QString* paths[5] = {&s.PicturePath, &s.AutoSavePath, &s.VideoPath, &s.MotionPicsPath, &s.MotionRecordingPath};
+        const char* names[5] = {"CamSnapshots", "CamAutoPics", "CamVideos", "CamMotionPics", "CamMotionRecordings"};
+        for (int i = 0; i < 5; ++i) {
+            *paths[i] = dir.path() + "/" + names[i];
+            QDir().mkpath(*paths[i]);
+        }
+        s.NoConfirmDelete = -1;
+    }
+    QString clipPath() const { return s.VideoPath + "/clip.avi"; }
+
+    bool open()
+    {
+        v = std::make_unique<frmViewer>(s, link,
+                                        ViewerServices{shell, prompts, session, &player, nullptr, {}, nullptr,
+                                                       [](SaveDialogArgs&) { return DialogResult::Cancelled; }});
+        v->Form_Load();
+        v->show();
+        if (!QTest::qWaitForWindowExposed(v.get(), 10000))
+            return false;
+        v->selectFolderButton(2);
+        auto* files = v->findChild<platform::FileListBox*>("File1");
+        for (int i = 0; files && i < files->ListCount(); ++i)
+            if (files->List(i) == "clip.avi")
+                files->setListIndex(i);
+        return v->frameCaption() == clipPath();
+    }
+};
+
+struct PlayResult {
+    double process = 0, xServer = -1, seconds = 0;
+    int framesDrawn = 0;
+};
+
+// Presses play and waits until the clip's last frame was drawn (or the clip's
+// length and five seconds have passed).
+PlayResult playThrough(ViewerRig& rig)
 {
-    if (!clip().ok) {
-        state.SkipWithError("the clip could not be written");
+    QEventLoop loop;
+    std::set<qint64> drawn;
+    QObject::connect(&rig.player, &MciPlayer::frameShown, &loop, [&](qint64 index) { drawn.insert(index); });
+    QTimer::singleShot(clipSeconds() * 1000 + 5000, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (rig.v->AVIStatus().isEmpty() || rig.v->AVIStatus().contains("stopped"))
+            loop.quit();
+    });
+    PlayResult result;
+    const double xBefore = xServerSeconds();
+    const double before = cpuSeconds(RUSAGE_SELF);
+    QElapsedTimer clock;
+    clock.start();
+    rig.v->cmdMPstart_MouseUp(1, 0, 0, 0);
+    poll.start(50);
+    loop.exec();
+    result.process = cpuSeconds(RUSAGE_SELF) - before;
+    if (xBefore >= 0)
+        result.xServer = xServerSeconds() - xBefore;
+    result.seconds = clock.elapsed() / 1000.0;
+    result.framesDrawn = int(drawn.size());
+    return result;
+}
+
+void BM_PlayOnTheDisplay(benchmark::State& state)
+{
+    const ClipKind& kind = kClips[state.range(0)];
+    state.SetLabel(kind.name);
+    ViewerRig rig;
+    const bool made = kind.recorded ? recordClip(rig.clipPath(), kind.size) : ffmpegClip(rig.clipPath(), kind.size);
+    if (!made) {
+        state.SkipWithError("the clip could not be made");
         return;
     }
-    double ours = 0, theirs = 0;
-    int runs = 0, dropped = 0;
+    if (!rig.open()) {
+        state.SkipWithError("the viewer did not show the clip");
+        return;
+    }
+    // The program opens FFmpeg's libraries a second after its start-up: played and
+    // stopped once, the measured play finds them loaded as a user's does.
+    rig.v->cmdMPstart_MouseUp(1, 0, 0, 0);
+    rig.v->cmdMPstop_Click();
+    double ours = 0, xServer = 0, theirs = 0, videoSeconds = 0;
+    int runs = 0, drawn = 0;
+    bool xKnown = true;
     QString error;
     for (auto _ : state) {
-        MciPlayer player;
-        KeepingSurface surface;
-        DrawnFrames drawn(player);
-        if (!openClip(player, surface)) {
-            state.SkipWithError("the player refused the clip");
-            return;
-        }
-        ours += playThrough(player);
-        dropped += clipFrames() - int(drawn.indexes.size());
-        theirs += ffmpegDecode(error);
+        const PlayResult played = playThrough(rig);
+        ours += played.process;
+        xKnown = xKnown && played.xServer >= 0;
+        xServer += std::max(0.0, played.xServer);
+        theirs += ffmpegDecode(rig.clipPath(), error);
         if (!error.isEmpty()) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }
+        videoSeconds += clipSeconds();
+        drawn += played.framesDrawn;
         ++runs;
     }
-    const double videoSeconds = clip().seconds() * runs;
-    state.counters["cpu_s_per_video_s"] = ours / videoSeconds;
-    state.counters["ffmpeg_cpu_s_per_video_s"] = theirs / videoSeconds;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    const double whole = ours + (xKnown ? xServer : 0);
+    state.counters["on_x_display"] = onXDisplay() && xKnown ? 1 : 0;
+    state.counters["program_cpu_ms_per_video_s"] = 1000 * ours / videoSeconds;
+    state.counters["x_server_cpu_ms_per_video_s"] = xKnown ? 1000 * xServer / videoSeconds : -1;
+    state.counters["ffmpeg_cpu_ms_per_video_s"] = 1000 * theirs / videoSeconds;
+    state.counters["ratio"] = theirs > 0 ? whole / theirs : 0;
+    state.counters["ratio_process"] = theirs > 0 ? ours / theirs : 0;
     state.counters["limit_ratio"] = kLimitRatio;
-    state.counters["within_limit"] = theirs > 0 && ours / theirs <= kLimitRatio ? 1 : 0;
-    state.counters["frames_not_drawn"] = dropped;
+    state.counters["within_limit"] = theirs > 0 && whole / theirs <= kLimitRatio ? 1 : 0;
+    // Every frame of the clip (30 a second) is drawn once when none is passed over.
+    state.counters["frames_drawn_per_video_s"] = drawn / videoSeconds;
 }
 
+// The time from a seek of the scroll bar to its frame being drawn (one frame a seek).
 void BM_SeekToShownFrame(benchmark::State& state)
 {
-    if (!clip().ok) {
-        state.SkipWithError("the clip could not be written");
+    ViewerRig rig;
+    if (!recordClip(rig.clipPath(), {1280, 720}) || !rig.open()) {
+        state.SkipWithError("the clip could not be made or shown");
         return;
     }
-    MciPlayer player;
-    KeepingSurface surface;
-    if (!openClip(player, surface)) {
-        state.SkipWithError("the player refused the clip");
-        return;
-    }
-    const int tenths = int(clip().seconds() * 10);
-    int target = 0, drawn = 0;
+    rig.v->cmdMPstart_MouseUp(1, 0, 0, 0);
+    rig.v->cmdMPpauze_Click();
+    int drawn = 0;
+    QObject::connect(&rig.player, &MciPlayer::frameShown, [&drawn](qint64) { ++drawn; });
+    const int frames = clipSeconds() * kFramesPerSecond;
+    int target = 0;
     for (auto _ : state) {
-        target = (target + 7) % tenths;  // back and forth across the clip
-        const int before = surface.frames;
-        player.sendString(QString("seek AVIvideo to %1").arg(target));
-        drawn += surface.frames - before;
+        target = (target + 7) % frames;  // back and forth across the clip
+        rig.v->GoToSceneFrame(target);
     }
     state.counters["frames_drawn_per_seek"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
 
-BENCHMARK(BM_PlayMotionJpeg720pAtItsRate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SeekToShownFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayOnTheDisplay)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

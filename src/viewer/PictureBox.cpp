@@ -4,11 +4,17 @@
 #include "viewer/ViewerDisplay.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
+    // The box paints every pixel of itself (the picture and the bars beside it), so
+    // a new picture (a video's frame 30 times a second) repaints the box alone,
+    // never the frame it sits in.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PictureBox::setPicture(const QImage& picture)
@@ -59,7 +65,7 @@ QRect PictureBox::shownRect() const
     return letterboxRect(picture_.size(), rect());
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (!surface_.isNull()) {
@@ -67,6 +73,12 @@ void PictureBox::paintEvent(QPaintEvent*)
         return;
     }
     const QRect place = shownRect();
+    // The background wherever the picture does not cover the box.
+    QRegion background(event->rect());
+    if (!place.isEmpty())
+        background -= place;
+    for (const QRect& part : background)
+        painter.fillRect(part, palette().window());
     if (place.isEmpty())
         return;
     // A large picture is scaled once for its place, not on every repaint.
