@@ -128,6 +128,11 @@ struct VideoDecoder::Impl {
     bool refusalLogged = false;  // a damaged clip tells it once, not at every frame
     QImage shown;
     qint64 shownIndex = -1;
+    QSize fullSize;         // the pictures' own size
+    int reduction = 0;      // the decoder's lowres: pictures decoded at 1 / 2^reduction
+    int maxReduction = 0;   // what the codec allows
+    const AVCodec* decoderCodec = nullptr;
+    AVCodecParameters* parameters = nullptr;  // the stream's, owned by `format`
 
     qint64 indexOfPts(int64_t pts) const
     {
@@ -138,6 +143,7 @@ struct VideoDecoder::Impl {
         return roundedInRange(double(startPts) + double(index) / fps / av_q2d(timeBase));
     }
     qint64 framesFound(bool fromIndex);
+    platform::Result openCodec(int lowres);
     void seekTo(qint64 index);
     bool decodeUpTo(qint64 index);
     bool readPacket(qint64 index);
@@ -184,15 +190,12 @@ platform::Result VideoDecoder::open(const QString& path)
     if (d_->stream < 0 || !codec)
         return platform::Result::failure("no video stream that can be decoded", kMciInvalidFile);
     AVStream* st = raw->streams[d_->stream];
-    d_->codec.reset(ffmpeg::fn().avcodec_alloc_context3(codec));
-    if (const int error = ffmpeg::fn().avcodec_parameters_to_context(d_->codec.get(), st->codecpar); error < 0)
-        return platform::Result::failure(avReason(error), kMciInvalidFile);
-    // Codecs that decode frames (or slices) in parallel do so on every core; the
-    // others (Motion JPEG in this FFmpeg) decode on the calling thread.
-    d_->codec->thread_count = 0;
-    d_->codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    if (const int error = ffmpeg::fn().avcodec_open2(d_->codec.get(), codec, nullptr); error < 0)
-        return platform::Result::failure(avReason(error), kMciInvalidFile);
+    d_->decoderCodec = codec;
+    d_->parameters = st->codecpar;
+    d_->maxReduction = codec->max_lowres;
+    if (const platform::Result opened = d_->openCodec(0); !opened)
+        return opened;
+    d_->fullSize = QSize(d_->codec->width, d_->codec->height);
     d_->timeBase = st->time_base;
     const AVRational rate = ffmpeg::fn().av_guess_frame_rate(raw, st, nullptr);
     d_->fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
@@ -234,7 +237,34 @@ qint64 VideoDecoder::lengthMs() const
 
 QSize VideoDecoder::frameSize() const
 {
-    return d_->codec ? QSize(d_->codec->width, d_->codec->height) : QSize();
+    return d_->codec ? d_->fullSize : QSize();
+}
+
+int decodeReduction(QSize full, QSize shown, int maxReduction)
+{
+    if (full.isEmpty() || shown.isEmpty())
+        return 0;
+    int n = 0;
+    while (n < maxReduction && ((full.width() + (2 << n) - 1) >> (n + 1)) >= shown.width() &&
+           ((full.height() + (2 << n) - 1) >> (n + 1)) >= shown.height())
+        ++n;
+    return n;
+}
+
+platform::Result VideoDecoder::Impl::openCodec(int lowres)
+{
+    codec.reset(ffmpeg::fn().avcodec_alloc_context3(decoderCodec));
+    if (const int error = ffmpeg::fn().avcodec_parameters_to_context(codec.get(), parameters); error < 0)
+        return platform::Result::failure(avReason(error), kMciInvalidFile);
+    // Codecs that decode frames (or slices) in parallel do so on every core; the
+    // others (Motion JPEG in this FFmpeg) decode on the calling thread.
+    codec->thread_count = 0;
+    codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    codec->lowres = lowres;
+    if (const int error = ffmpeg::fn().avcodec_open2(codec.get(), decoderCodec, nullptr); error < 0)
+        return platform::Result::failure(avReason(error), kMciInvalidFile);
+    reduction = lowres;
+    return platform::Result::success();
 }
 
 qint64 VideoDecoder::frameIndexAt(qint64 positionMs) const
@@ -252,6 +282,14 @@ QImage VideoDecoder::frame(qint64 index, QSize size)
         size = frameSize();
     if (index == d_->shownIndex && d_->shown.size() == size)
         return d_->shown;
+    // Shown at half its size or less, a picture that can be decoded small is: the
+    // decoder is opened again at that fraction and finds the frame anew.
+    if (const int reduction = decodeReduction(d_->fullSize, size, d_->maxReduction); reduction != d_->reduction) {
+        if (!d_->openCodec(reduction) && !d_->openCodec(0))
+            return {};
+        d_->decodedValid = false;
+        d_->seekTo(index);
+    }
     if (d_->decodedValid && index == d_->decodedIndex) {  // the same frame at another size
         d_->shown = d_->convert(size);
         d_->shownIndex = index;

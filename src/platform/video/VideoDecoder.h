@@ -8,8 +8,16 @@
 
 #include <memory>
 
+// The reduction (a power of two, 0 to maxReduction) a decoder that can decode
+// pictures at a fraction of their size uses for pictures of `full` size shown at
+// `shown`: the largest that still gives at least the shown size in both
+// dimensions, so no picture is enlarged for being decoded small. 0 for an empty
+// size.
+int decodeReduction(QSize full, QSize shown, int maxReduction);
+
 // The pictures of a video file, one frame at a time, scaled to the size they are
-// shown at. Moving on to the next frames decodes forward; a jump back or far
+// shown at; pictures that can be decoded at a fraction of their size (Motion JPEG)
+// are, when they are shown at half their size or less. Moving on to the next frames decodes forward; a jump back or far
 // ahead seeks. Failures to open carry the player's error code.
 class VideoDecoder {
 public:
