@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kStandardBits = 24;
@@ -38,14 +40,6 @@ QStringList storedCacheLines(const QByteArray& cacheText)
 
 }  // namespace
 
-const std::array<QSize, 12>& probeSizes()
-{
-    static const std::array<QSize, 12> sizes{{{720, 480}, {800, 450}, {800, 448}, {800, 600}, {960, 544},
-                                              {1024, 768}, {1280, 720}, {1280, 800}, {1280, 960},
-                                              {1280, 1024}, {1600, 1200}, {1600, 1280}}};
-    return sizes;
-}
-
 ResolutionArray standardResolutions()
 {
     ResolutionArray entries;
@@ -53,6 +47,32 @@ ResolutionArray standardResolutions()
     for (int i = 0; i < kFirstProbedEntry; ++i)
         entries[i] = resolutionEntry(standard[i], kStandardBits);
     return entries;
+}
+
+ResolutionArray resolutionsOf(const QList<QSize>& reported)
+{
+    ResolutionArray entries;
+    const QList<QSize> kept = reported.mid(std::max<qsizetype>(0, reported.size() - kMaxListedSizes));
+    for (int i = 0; i < int(kept.size()); ++i)
+        entries[1 + i] = resolutionEntry(kept[i], kStandardBits);
+    return entries;
+}
+
+QList<QSize> sizesOf(const ResolutionArray& entries)
+{
+    QList<QSize> sizes;
+    for (const QString& entry : entries) {
+        if (entry.isEmpty())
+            continue;
+        const ResolutionEntry parsed = parseResolutionEntry(entry);
+        sizes.append(QSize(parsed.width, parsed.height));
+    }
+    return sizes;
+}
+
+bool cachedSizesCurrent(const CachedSizes& cached, const QList<QSize>& reported)
+{
+    return reported.isEmpty() || sizesOf(cached.entries) == sizesOf(resolutionsOf(reported));
 }
 
 QString resolutionEntry(QSize size, int bits)
@@ -109,18 +129,6 @@ platform::Result appendCacheRecord(const QString& path, const QString& deviceNam
     if (!text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
         text += kLineEnd;
     return platform::writeFileSafely(path, text + formatCacheRecord(deviceName, entries));
-}
-
-QStringList probeNoticeTexts(int index)
-{
-    QStringList texts;
-    if (index % 3 == 2)
-        texts << "Checking Device Resolutions" << "Please wait...";
-    if (index == 6)
-        texts << "Checking Capabilities...Wait..";
-    if (index == 10)
-        texts << "We are almost there...";
-    return texts;
 }
 
 ResolutionEntry parseResolutionEntry(const QString& entry)

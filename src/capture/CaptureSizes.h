@@ -24,10 +24,17 @@ inline constexpr int kFirstProbedEntry = 5;
 // Lines of the cache file kept for the look-up; records further down are not found.
 inline constexpr int kMaxCacheLines = 51;
 
-// The sizes tried on a device, in this order.
-const std::array<QSize, 12>& probeSizes();
-// The five standard sizes in entries 0..4, the rest empty.
+// The five standard sizes in entries 0..4, the rest empty: the list before any
+// device's sizes are known.
 ResolutionArray standardResolutions();
+// Sizes a list holds at most: entries 1..15, entry 0 empty, the way a cache record
+// reads back.
+inline constexpr int kMaxListedSizes = 15;
+// The list of the sizes a device reports ("640x480@24"), in its order; of more sizes
+// than fit, the largest (the list is smallest first).
+ResolutionArray resolutionsOf(const QList<QSize>& reported);
+// The sizes the entries name, in entry order.
+QList<QSize> sizesOf(const ResolutionArray& entries);
 // "1280x720@24".
 QString resolutionEntry(QSize size, int bits);
 
@@ -47,14 +54,16 @@ struct CachedSizes {
 };
 // The last record of the device in the cache text; none when it is not there.
 std::optional<CachedSizes> findCachedSizes(const QByteArray& cacheText, const QString& deviceName);
+// True when a record found in the cache lists exactly the sizes the device reports
+// now, or when the device reports none. A record of other sizes (from a probe of
+// fixed sizes by an older version, or of another camera of the same name) is not
+// used: the device is asked again and its new record is appended.
+bool cachedSizesCurrent(const CachedSizes& cached, const QList<QSize>& reported);
 // The record of a device: its name line and its sizes line, each ended by CR LF.
 QByteArray formatCacheRecord(const QString& deviceName, const ResolutionArray& entries);
 // Appends a record to the cache file through the safe writer: the old records stay
 // as they were, also when the write fails.
 platform::Result appendCacheRecord(const QString& path, const QString& deviceName, const ResolutionArray& entries);
-
-// The notice texts shown after trying probe size `index`, in order.
-QStringList probeNoticeTexts(int index);
 
 // An entry "WxH@bits" read back; bits 0 when the entry has no "@".
 struct ResolutionEntry {

@@ -305,8 +305,8 @@ private:
     void saveAutomatically(const QString& folder);
     Prompts& prompts();
     QSize shownFrameSize() const;
-    void readSizeCache(const QString& deviceName);
-    void probeCaptureSizes(const QString& deviceName, bool writeCache);
+    void readSizeCache(const QString& deviceName, const QList<QSize>& reported);
+    void probeCaptureSizes(const QString& deviceName, const QList<QSize>& reported, bool writeCache);
     void chooseCaptureSize();
     void applyChosenSize();
     void fitWindowToCapture();

@@ -20,8 +20,6 @@ using platform::capdriver::BitmapFormat;
 
 namespace {
 
-constexpr int kProbeBits = 24;
-
 QString videoSizeCaption(QSize size)
 {
     return QStringLiteral("&Video Size %1x%2").arg(size.width()).arg(size.height());
@@ -46,17 +44,20 @@ void frmMain::CheckWebRes()
     }
     const QString deviceName = GetCapDriverName(capture_, capwnd_);
     setCursor(Qt::WaitCursor);
+    // The sizes the device itself reports: the list offers these and no others.
+    QList<QSize> reported;
+    capture_.capGetFrameSizes(capwnd_, reported);
     if (plan.readCache)
-        readSizeCache(deviceName);
+        readSizeCache(deviceName, reported);
     unsetCursor();
     if (!ResolutionsChecked)
-        probeCaptureSizes(deviceName, plan.writeCache);
+        probeCaptureSizes(deviceName, reported, plan.writeCache);
 }
 
-void frmMain::readSizeCache(const QString& deviceName)
+void frmMain::readSizeCache(const QString& deviceName, const QList<QSize>& reported)
 {
     // Another device's sizes never stay in the list.
-    s_.ResolutionList = standardResolutions();
+    s_.ResolutionList = ResolutionArray{};
     const platform::SmallFileRead cache = platform::readSmallFile(s_.AppPath + kDevicesDatabaseFile);
     if (!cache.result.ok) {
         // Not cached: the probe runs and makes the file.
@@ -67,39 +68,31 @@ void frmMain::readSizeCache(const QString& deviceName)
     const std::optional<CachedSizes> found = findCachedSizes(cache.bytes, deviceName);
     if (!found)
         return;
+    if (!cachedSizesCurrent(*found, reported)) {
+        qCInfo(lcCapture).noquote() << "the cached sizes of" << deviceName
+                                    << "are not the ones it reports; it is asked again";
+        return;
+    }
     for (int k = 0; k < found->fieldCount && k < int(s_.ResolutionList.size()); ++k)
         s_.ResolutionList[k] = found->entries[k];
     ResolutionCount = int16_t(found->fieldCount);
     ResolutionsChecked = true;
 }
 
-void frmMain::probeCaptureSizes(const QString& deviceName, bool writeCache)
+void frmMain::probeCaptureSizes(const QString& deviceName, const QList<QSize>& reported, bool writeCache)
 {
     setCursor(Qt::WaitCursor);
-    const QSize remembered = shownFrameSize();
     ShowMessage("First time Initialising...");
     yield();
     s_.MessageHold = -1;
-    s_.ResolutionList = standardResolutions();
-    int accepted = 0;
-    for (int i = 0; i < int(probeSizes().size()); ++i) {
-        const QSize size = probeSizes()[i];
-        if (capture_.capSetVideoFormat(capwnd_, BitmapFormat::rgb24(size))) {
-            if (kFirstProbedEntry + accepted < int(s_.ResolutionList.size()))
-                s_.ResolutionList[kFirstProbedEntry + accepted] = resolutionEntry(size, kProbeBits);
-            ++accepted;
-        }
-        for (const QString& text : probeNoticeTexts(i))
-            ShowMessage(text);
-        yield();
-    }
+    s_.ResolutionList = resolutionsOf(reported);
+    const int listed = int(sizesOf(s_.ResolutionList).size());
     // A nameless device could never be found again; the writer logs its own failures.
-    if (writeCache && accepted > 0 && !deviceName.isEmpty())
+    if (writeCache && listed > 0 && !deviceName.isEmpty())
         appendCacheRecord(s_.AppPath + kDevicesDatabaseFile, deviceName, s_.ResolutionList);
-    capture_.capSetVideoFormat(capwnd_, BitmapFormat::rgb24(remembered));
     yield();
     s_.MessageHold = 0;
-    ResolutionCount = int16_t(accepted);
+    ResolutionCount = int16_t(listed);
     ResolutionsChecked = true;
     unsetCursor();
 }

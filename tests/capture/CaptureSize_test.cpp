@@ -78,7 +78,9 @@ struct CaptureSize : ::testing::Test, MainWindowHarness {
     }
 };
 
-const QByteArray kPatternRecord =
+const QByteArray kPatternRecord = "Tolvex Test Pattern\r\n;640x480@24;1280x720@24\r\n";
+// What a probe of fixed sizes wrote for the same device.
+const QByteArray kOldPatternRecord =
     "Tolvex Test Pattern\r\n;160x120@24;176x144@24;320x240@24;352x288@24;640x480@24;1280x720@24\r\n";
 
 }  // namespace
@@ -92,12 +94,13 @@ TEST_F(CaptureSize, FirstCheckProbesAndCachesThenARestartReadsTheCache)
         EXPECT_EQ(chooser.times(), 1);
     }
     EXPECT_EQ(notices.first(), "First time Initialising...");
-    EXPECT_TRUE(notices.contains("We are almost there..."));
-    EXPECT_EQ(m.resolutionCount(), 1);
-    EXPECT_EQ(s.ResolutionList[5], "1280x720@24");
-    EXPECT_EQ(s.ResolutionList[6], "");
+    EXPECT_EQ(m.resolutionCount(), 2);
+    EXPECT_EQ(s.ResolutionList[1], "640x480@24");
+    EXPECT_EQ(s.ResolutionList[2], "1280x720@24");
+    EXPECT_EQ(s.ResolutionList[3], "");
+    EXPECT_EQ(s.ResolutionList[4], "") << "no standard size the device does not report";
     EXPECT_EQ(cache(), kPatternRecord);
-    EXPECT_EQ(child<PreviewImage>(m, "Image4")->image().size(), QSize(640, 480)) << "the frame size is put back";
+    EXPECT_EQ(child<PreviewImage>(m, "Image4")->image().size(), QSize(640, 480)) << "the frame size stays";
     EXPECT_EQ(s.MessageHold, 0);
     QTRY_VERIFY_WITH_TIMEOUT(m.notice() == nullptr, 3000);
 
@@ -109,10 +112,30 @@ TEST_F(CaptureSize, FirstCheckProbesAndCachesThenARestartReadsTheCache)
     EXPECT_EQ(second.times(), 1);
     EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
     EXPECT_EQ(s.ResolutionList[0], "");
-    EXPECT_EQ(s.ResolutionList[6], "1280x720@24");
-    EXPECT_EQ(again.resolutionCount(), 7);
-    EXPECT_EQ(offered, QStringList({"160x120", "176x144", "320x240", "352x288", "640x480", "1280x720"}));
+    EXPECT_EQ(s.ResolutionList[2], "1280x720@24");
+    EXPECT_EQ(again.resolutionCount(), 3);
+    EXPECT_EQ(offered, QStringList({"640x480", "1280x720"}));
     EXPECT_EQ(cache(), kPatternRecord) << "nothing appended";
+}
+
+TEST_F(CaptureSize, ACachedRecordOfOtherSizesIsReplacedByTheDevicesOwn)
+{
+    frmMain& m = previewing(kProbeByCache);
+    box.writeFile("DevicesDatabase.log", kOldPatternRecord);
+    QStringList offered;
+    ModalAnswer chooser("frmCamRes", choose({}, {}, frmCamRes::kCommandCancel, &offered));
+    m.cmdVideoSize_Click();
+    EXPECT_EQ(offered, QStringList({"640x480", "1280x720"}));
+    EXPECT_EQ(notices.count("First time Initialising..."), 1);
+    EXPECT_EQ(cache(), kOldPatternRecord + kPatternRecord) << "the old record stays, the new one wins";
+
+    notices.clear();
+    offered.clear();
+    frmMain& again = restartPreviewing(kProbeByCache);
+    again.cmdVideoSize_Click();
+    EXPECT_EQ(offered, QStringList({"640x480", "1280x720"}));
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
+    EXPECT_EQ(cache(), kOldPatternRecord + kPatternRecord) << "nothing appended";
 }
 
 TEST_F(CaptureSize, EachDeviceGetsOnlyItsOwnSizes)
@@ -122,7 +145,7 @@ TEST_F(CaptureSize, EachDeviceGetsOnlyItsOwnSizes)
         ModalAnswer chooser("frmCamRes", cancel());
         m.cmdVideoSize_Click();
     }
-    EXPECT_EQ(s.ResolutionList[8], "1600x1200@24");
+    EXPECT_EQ(s.ResolutionList[5], "1600x1200@24");
 
     qputenv("TOLVEX_SYNTH_SIZES", "640x480,800x600");
     capture->reloadSettings();
@@ -130,9 +153,8 @@ TEST_F(CaptureSize, EachDeviceGetsOnlyItsOwnSizes)
     QStringList offered;
     ModalAnswer chooser("frmCamRes", choose({}, {}, frmCamRes::kCommandCancel, &offered));
     m.cmdVideoSize_Click();
-    EXPECT_EQ(offered, QStringList({"160x120", "176x144", "320x240", "352x288", "640x480", "800x600"}));
-    const QByteArray secondRecord =
-        "Tolvex Test Pattern 2\r\n;160x120@24;176x144@24;320x240@24;352x288@24;640x480@24;800x600@24\r\n";
+    EXPECT_EQ(offered, QStringList({"640x480", "800x600"}));
+    const QByteArray secondRecord = "Tolvex Test Pattern 2\r\n;640x480@24;800x600@24\r\n";
     EXPECT_TRUE(cache().endsWith(secondRecord)) << cache().toStdString();
     EXPECT_EQ(cache().count("\r\n"), 4);
 }
@@ -175,7 +197,7 @@ TEST_F(CaptureSize, AlwaysProbesEveryTimeAndWritesNothing)
     EXPECT_EQ(chooser.times(), 2);
     EXPECT_EQ(notices.count("First time Initialising..."), 2);
     EXPECT_TRUE(cache().isEmpty());
-    EXPECT_EQ(m.resolutionCount(), 1);
+    EXPECT_EQ(m.resolutionCount(), 2);
 }
 
 TEST_F(CaptureSize, ChoosingALargerSizeSnapshotsItAndGrowsTheWindow)
@@ -215,7 +237,11 @@ TEST_F(CaptureSize, ARefusedSizeShowsTheBoxAndKeepsTheOldOne)
 {
     frmMain& m = previewing(kProbeAlways);
     const qint32 window = m.capwnd();
-    ModalAnswer chooser("frmCamRes", choose("160x120", "Auto", frmCamRes::kCommandOk));
+    // A size listed, and no longer taken when chosen.
+    ModalAnswer chooser("frmCamRes", [this](QDialog& d) {
+        s.ResolutionList[2] = "160x120@24";
+        choose("1280x720", "Auto", frmCamRes::kCommandOk)(d);
+    });
     m.cmdVideoSize_Click();
     ASSERT_EQ(prompts.boxes.size(), 1);
     EXPECT_EQ(prompts.boxes[0].text, "Invalid resolution or color depth selected for this device.");
@@ -249,14 +275,14 @@ TEST_F(CaptureSize, CancelSendsNothingButRefreshesAndFits)
 
 TEST_F(CaptureSize, SmallFrameBringsTheStandardWindowBack)
 {
-    frmMain& m = previewing(kProbeAlways, "1", "320x240,640x480", "320x240");
+    frmMain& m = previewing(kProbeNever, "1", "320x240,640x480", "320x240");
     // The frame pump ticks only where the test says: a tick of its timer in the
     // command's last yield would give the picture the frame's size before the check.
     child<QTimer>(m, "tmrMain")->stop();
     {
         ModalAnswer dialog("videoFormatDialog", [](QDialog& d) { d.findChild<QPushButton*>("cancelButton")->click(); });
         m.cmdVideoSize_Click();
-        EXPECT_EQ(dialog.times(), 1) << "no probed size: the driver's own dialog";
+        EXPECT_EQ(dialog.times(), 1) << "sizes not asked for: the driver's own dialog";
     }
     EXPECT_EQ(m.captureSize().width(), 320);
     EXPECT_EQ(child<PreviewImage>(m, "Image4")->size(), QSize(352, 288));
@@ -295,15 +321,17 @@ TEST_F(CaptureSize, CaptionFollowsTheFrameAndNothingHappensWithoutADevice)
     EXPECT_FALSE(m.resolutionsChecked());
 }
 
-TEST_F(CaptureSize, ADeviceTakingEverySizeListsTheFirstEleven)
+TEST_F(CaptureSize, ADeviceOfManySizesListsTheLargestFifteen)
 {
     frmMain& m = previewing(kProbeAlways, "1",
-                            "640x480,720x480,800x450,800x448,800x600,960x544,1024x768,1280x720,1280x800,"
-                            "1280x960,1280x1024,1600x1200,1600x1280");
-    ModalAnswer chooser("frmCamRes", cancel());
+                            "160x120,176x144,320x240,352x288,640x480,720x480,800x450,800x448,800x600,960x544,"
+                            "1024x768,1280x720,1280x800,1280x960,1280x1024,1600x1200,1920x1080");
+    QStringList offered;
+    ModalAnswer chooser("frmCamRes", choose({}, {}, frmCamRes::kCommandCancel, &offered));
     m.cmdVideoSize_Click();
-    EXPECT_EQ(m.resolutionCount(), 12);
-    EXPECT_EQ(s.ResolutionList[5], "720x480@24");
-    EXPECT_EQ(s.ResolutionList[15], "1600x1200@24");
-    EXPECT_EQ(deviceFormat().size(), QSize(640, 480)) << "the frame size is put back";
+    EXPECT_EQ(m.resolutionCount(), 15);
+    EXPECT_EQ(offered.size(), 15);
+    EXPECT_EQ(offered.first(), "320x240");
+    EXPECT_EQ(offered.last(), "1920x1080");
+    EXPECT_EQ(deviceFormat().size(), QSize(640, 480)) << "the frame size stays";
 }

@@ -18,14 +18,63 @@ QString joined(const ResolutionArray& entries)
 
 }  // namespace
 
-TEST(CaptureSizes, ProbeTableAndStandardList)
+TEST(CaptureSizes, TheListHoldsTheSizesTheDeviceReports)
 {
-    const auto& sizes = probeSizes();
-    EXPECT_EQ(sizes.front(), QSize(720, 480));
-    EXPECT_EQ(sizes[6], QSize(1280, 720));
-    EXPECT_EQ(sizes.back(), QSize(1600, 1280));
     EXPECT_EQ(joined(standardResolutions()),
               "160x120@24|176x144@24|320x240@24|352x288@24|640x480@24|||||||||||");
+    QList<QSize> many;
+    for (int i = 1; i <= 18; ++i)
+        many << QSize(100 * i, 50 * i);
+    struct Case {
+        const char* what;
+        QList<QSize> reported;
+        QString entries;
+    };
+    const Case cases[] = {
+        {"none", {}, "|||||||||||||||"},
+        {"a camera's own sizes, in its order",
+         {{640, 480}, {800, 600}, {1280, 720}, {1920, 1080}},
+         "|640x480@24|800x600@24|1280x720@24|1920x1080@24" + QString(11, '|')},
+        {"more than fit: the largest", many,
+         "|400x200@24|500x250@24|600x300@24|700x350@24|800x400@24|900x450@24|1000x500@24|1100x550@24|"
+         "1200x600@24|1300x650@24|1400x700@24|1500x750@24|1600x800@24|1700x850@24|1800x900@24"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ResolutionArray entries = resolutionsOf(c.reported);
+        EXPECT_EQ(joined(entries), c.entries);
+        if (c.reported.isEmpty())
+            continue;  // nothing is cached then
+        // What the list shows comes back from its cache record unchanged.
+        const auto cached = findCachedSizes(formatCacheRecord("Cam A", entries), "Cam A");
+        ASSERT_TRUE(cached.has_value());
+        EXPECT_EQ(joined(cached->entries), c.entries);
+        EXPECT_TRUE(cachedSizesCurrent(*cached, c.reported));
+    }
+}
+
+TEST(CaptureSizes, ACachedRecordCountsOnlyWhenItListsWhatTheDeviceReports)
+{
+    const QList<QSize> camera{{640, 480}, {800, 600}, {1280, 720}, {1920, 1080}};
+    struct Case {
+        const char* what;
+        QByteArray record;
+        QList<QSize> reported;
+        bool current;
+    };
+    const Case cases[] = {
+        {"the same sizes", ";640x480@24;800x600@24;1280x720@24;1920x1080@24", camera, true},
+        {"a fixed-size probe's record of an older version",
+         ";160x120@24;176x144@24;320x240@24;352x288@24;640x480@24;800x600@24;1280x720@24", camera, false},
+        {"a size missing", ";640x480@24;800x600@24;1280x720@24", camera, false},
+        {"a device that reports nothing keeps its record", ";160x120@24;640x480@24", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto cached = findCachedSizes("Cam A\r\n" + c.record + "\r\n", "Cam A");
+        ASSERT_TRUE(cached.has_value());
+        EXPECT_EQ(cachedSizesCurrent(*cached, c.reported), c.current);
+    }
 }
 
 TEST(CaptureSizes, PlanPerMode)
@@ -47,17 +96,6 @@ TEST(CaptureSizes, PlanPerMode)
         EXPECT_EQ(plan.readCache, c.readCache);
         EXPECT_EQ(plan.writeCache, c.writeCache);
     }
-}
-
-TEST(CaptureSizes, NoticesFollowTheProbe)
-{
-    QStringList all;
-    for (int i = 0; i < 12; ++i)
-        all << probeNoticeTexts(i);
-    EXPECT_EQ(all, QStringList({"Checking Device Resolutions", "Please wait...", "Checking Device Resolutions",
-                                "Please wait...", "Checking Capabilities...Wait..", "Checking Device Resolutions",
-                                "Please wait...", "We are almost there...", "Checking Device Resolutions",
-                                "Please wait..."}));
 }
 
 TEST(CaptureSizes, RecordIsTheNameLineThenTheSizesLine)

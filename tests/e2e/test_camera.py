@@ -417,37 +417,45 @@ class Recording:
 
 
 class CaptureSizes:
-    def test_probe_and_chooser_offer_the_camera_sizes_and_refuse_others(self):
+    SIZES = ["640x480", "800x600", "1280x720", "1920x1080"]
+
+    def offered(self, app):
+        app.click("Video Size.*", role="push button")
+        chooser = app.a11y_window("Video Size", timeout=30)
+        combo = app.find(".*", role="combo box", window=chooser)
+        menu = combo.getChildAtIndex(0)
+        return chooser, combo, [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+
+    def test_probe_and_chooser_offer_exactly_the_camera_sizes(self):
         camera = self.camera("yuyv:640x480;mjpeg:640x480,800x600,1280x720,1920x1080")
         first = self.run_program(camera)
         self.assertEqual(first.stop(), 0)
-        # Probe every time ("Always").
+        # Sizes from the cache ("Auto"), which holds a record of this camera written by
+        # a probe of fixed sizes: its sizes are not the camera's, so it is asked again.
         with open(first.ini, "rb") as f:
             text = f.read()
-        text, found = re.subn(rb"(\[HowToCheckDriver\]\r?\n[ \t]*)\d+", rb"\g<1>1", text)
+        text, found = re.subn(rb"(\[HowToCheckDriver\]\r?\n[ \t]*)\d+", rb"\g<1>0", text)
         self.assertEqual(found, 1)
         with open(first.ini, "wb") as f:
             f.write(text)
+        old = (f"{CARD}\r\n;160x120@24;176x144@24;320x240@24;352x288@24;640x480@24;800x600@24;"
+               "1280x720@24\r\n").encode()
+        cache = first.path("DevicesDatabase.log")
+        with open(cache, "wb") as f:
+            f.write(old)
         app = self.restart(first, "/start", env=camera.env())
         self.wait_previewing(app, camera)
-        app.click("Video Size.*", role="push button")
-        chooser = app.a11y_window("Video Size", timeout=30)
-        combo = app.find(".*", role="combo box", window=chooser)
-        offered = [combo.getChildAtIndex(0).getChildAtIndex(i).name
-                   for i in range(combo.getChildAtIndex(0).childCount)]
-        # The five standard sizes, then the probed ones the camera delivers.
-        self.assertEqual(offered, ["160x120", "176x144", "320x240", "352x288", "640x480", "800x600", "1280x720"])
-        self.choose(app, chooser, combo, "1280x720")
-        e2e.wait_for(lambda: camera.stats().get("width") == "1280", 15, "the camera was not switched")
-        self.assertEqual(self.size_of(self.snapshot(app)), (1280, 720))
-        # A standard size the camera does not deliver is refused with the message.
-        app.click("Video Size.*", role="push button")
-        chooser = app.a11y_window("Video Size", timeout=30)
-        combo = app.find(".*", role="combo box", window=chooser)
-        self.choose(app, chooser, combo, "176x144")
-        app.find("Invalid resolution or color depth selected for this device.", role="label", timeout=10)
-        app.press("OK", role="push button", window="Invallid Videoformat: 176x144@24")
-        self.assertEqual(camera.stats().get("width"), "1280")
+        chooser, combo, offered = self.offered(app)
+        self.assertEqual(offered, self.SIZES)
+        with open(cache, "rb") as f:
+            self.assertEqual(f.read(), old + f"{CARD}\r\n;{';'.join(s + '@24' for s in self.SIZES)}\r\n".encode())
+        self.choose(app, chooser, combo, "1920x1080")
+        e2e.wait_for(lambda: camera.stats().get("width") == "1920", 15, "the camera was not switched")
+        self.assertEqual(self.size_of(self.snapshot(app)), (1920, 1080))
+        # Asked again, the list is the same.
+        chooser, combo, offered = self.offered(app)
+        self.assertEqual(offered, self.SIZES)
+        app.press("Cancel", role="push button", window=chooser)
         self.assertEqual(app.stop(), 0)
 
     def choose(self, app, chooser, combo, text):

@@ -263,6 +263,18 @@ bool CaptureSystem::capGetVideoFormat(CaptureHandle handle, BitmapFormat& format
                   device != nullptr);
 }
 
+bool CaptureSystem::capGetFrameSizes(CaptureHandle handle, QList<QSize>& sizes)
+{
+    ensureConfigured();
+    CaptureDevice* device = connectedDevice(handle);
+    if (device)
+        sizes = device->sizes();
+    QStringList listed;
+    for (QSize size : device ? sizes : QList<QSize>{})
+        listed << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    return traced(handle, "WM_CAP_GET_FRAME_SIZES", listed, device != nullptr);
+}
+
 bool CaptureSystem::showSourceDialog(CaptureWindow* window)
 {
     CaptureDevice* device = window ? window->device() : nullptr;

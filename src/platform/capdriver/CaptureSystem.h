@@ -83,6 +83,10 @@ public:
     // True only when the device delivers exactly this format from now on.
     bool capSetVideoFormat(CaptureHandle handle, const BitmapFormat& format);
     bool capGetVideoFormat(CaptureHandle handle, BitmapFormat& format);
+    // The frame sizes the connected device reports it delivers, smallest first (a
+    // camera's own list over all its formats; the test pattern's configured sizes).
+    // False without a connected device.
+    bool capGetFrameSizes(CaptureHandle handle, QList<QSize>& sizes);
     // The device's modal settings dialog.
     bool capDlgVideoSource(CaptureHandle handle);
     // The device's modal format dialog; its choice applies on OK. False without a

@@ -189,6 +189,11 @@ QList<QSize> V4l2Device::sizes()
 {
     if (!isOpen())
         return {};
+    // The camera's own list of its formats' sizes is the answer; only a driver that
+    // lists none is asked through libv4l2's list, or else tried size by size.
+    const QList<QSize> reported = reportedSizes(nativeFormats());
+    if (!reported.isEmpty())
+        return reported;
     QList<QSize> found = enumeratedSizes();
     if (found.isEmpty()) {
         static const QSize kUsualSizes[] = {

@@ -53,6 +53,33 @@ bool NativeFormat::offers(QSize size) const
     return false;
 }
 
+QList<QSize> reportedSizes(const QList<NativeFormat>& formats)
+{
+    // The picture sizes cameras and screens commonly use, looked for in a range.
+    static const QSize kUsualSizes[] = {{160, 120},   {176, 144},  {320, 240},   {352, 288},   {640, 360},
+                                        {640, 480},   {720, 480},  {800, 600},   {960, 540},   {1024, 768},
+                                        {1280, 720},  {1280, 960}, {1280, 1024}, {1600, 1200}, {1920, 1080},
+                                        {2560, 1440}, {3840, 2160}};
+    QList<QSize> found;
+    for (const NativeFormat& f : formats) {
+        found += f.sizes;
+        for (const v4l2_frmsize_stepwise& r : f.ranges) {
+            NativeFormat range;
+            range.ranges = {r};
+            found += QSize(int(r.min_width), int(r.min_height));
+            found += QSize(int(r.max_width), int(r.max_height));
+            for (QSize usual : kUsualSizes)
+                if (range.offers(usual))
+                    found += usual;
+        }
+    }
+    found.removeIf([](QSize s) { return s.width() <= 0 || s.height() <= 0; });
+    std::sort(found.begin(), found.end(),
+              [](QSize a, QSize b) { return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height()); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
 bool decodeMjpegDirectly(const QList<NativeFormat>& formats, QSize size)
 {
     bool mjpeg = false;

@@ -27,6 +27,11 @@ struct NativeFormat {
     QList<v4l2_frmsize_stepwise> ranges;  // stepwise or continuous ones
     bool offers(QSize size) const;
 };
+// The frame sizes a camera reports for its own formats, smallest first, each once:
+// every discrete size, and of a stepwise or continuous range its smallest and largest
+// size and the usual picture sizes on its steps between them.
+QList<QSize> reportedSizes(const QList<NativeFormat>& formats);
+
 // Decides the road of frames of `size`: true when only the camera's Motion JPEG has
 // that size, so the stream decodes it with TurboJPEG; false when an uncompressed
 // format of the camera has it (libv4l2 converts those well) or nothing has it.

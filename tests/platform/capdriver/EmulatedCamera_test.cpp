@@ -276,6 +276,15 @@ TEST_F(EmulatedCameraTest, ANewFrameGrabTakesOnlyFramesTheCameraDeliveredSinceTh
     }
 }
 
+TEST_F(EmulatedCameraTest, TheFrameSizesAreExactlyTheOnesTheCameraReports)
+{
+    plugIn("yuyv:640x480,1280x720;mjpeg:640x480,800x600,1280x720,1920x1080");
+    const CaptureHandle h = connected();
+    QList<QSize> sizes;
+    ASSERT_TRUE(cap().capGetFrameSizes(h, sizes));
+    EXPECT_EQ(sizes, (QList<QSize>{{640, 480}, {800, 600}, {1280, 720}, {1920, 1080}}));
+}
+
 TEST_F(EmulatedCameraTest, TheProbeAcceptsExactlyTheOfferedSizesAndAChosenOneSwitches)
 {
     plugIn("yuyv:640x480,1280x720;mjpeg:640x480,800x600,1280x720,1920x1080");

@@ -155,6 +155,43 @@ TEST(V4l2FormatTest, OnlyTheExactAnswerCounts)
     EXPECT_EQ(rowStride(pix), 4096u);
 }
 
+TEST(V4l2FormatTest, TheReportedSizesAreTheCamerasOwnDiscreteAndStepwiseOnes)
+{
+    const auto discrete = [](quint32 pixelformat, QList<QSize> sizes) {
+        NativeFormat f;
+        f.pixelformat = pixelformat;
+        f.sizes = std::move(sizes);
+        return f;
+    };
+    const auto stepwise = [](quint32 minW, quint32 minH, quint32 maxW, quint32 maxH, quint32 stepW, quint32 stepH) {
+        NativeFormat f;
+        f.pixelformat = V4L2_PIX_FMT_YUYV;
+        f.ranges = {v4l2_frmsize_stepwise{minW, maxW, stepW, minH, maxH, stepH}};
+        return f;
+    };
+    struct Case {
+        const char* what;
+        QList<NativeFormat> formats;
+        QList<QSize> reported;
+    };
+    const Case cases[] = {
+        {"nothing listed", {}, {}},
+        {"two formats, each size once, smallest first",
+         {discrete(V4L2_PIX_FMT_YUYV, {{1280, 720}, {640, 480}}),
+          discrete(V4L2_PIX_FMT_MJPEG, {{640, 480}, {800, 600}, {1920, 1080}, {1280, 720}})},
+         {{640, 480}, {800, 600}, {1280, 720}, {1920, 1080}}},
+        {"stepwise: its ends and the usual sizes on its steps",
+         {stepwise(320, 240, 1280, 720, 16, 8)},
+         {{320, 240}, {352, 288}, {640, 360}, {640, 480}, {720, 480}, {800, 600}, {1280, 720}}},
+        {"continuous", {stepwise(100, 100, 200, 150, 1, 1)}, {{100, 100}, {160, 120}, {176, 144}, {200, 150}}},
+        {"discrete beside stepwise",
+         {discrete(V4L2_PIX_FMT_MJPEG, {{1920, 1080}}), stepwise(640, 480, 640, 480, 0, 0)},
+         {{640, 480}, {1920, 1080}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reportedSizes(c.formats), c.reported) << c.what;
+}
+
 TEST_F(CaptureV4l2Test, FirstGrabIsAWholeFrameWithoutRowPadding)
 {
     auto node = camera("/dev/video0");
