@@ -55,6 +55,24 @@ QSize windowAround(QSize picture, Panels panels, int allowanceX, int allowanceY)
             panels.bottomPanelHeight + picture.height() + allowanceY};
 }
 
+ScreenFit fitOnScreen(QSize picture, Panels panels, int allowanceX, int allowanceY, QSize available)
+{
+    const QSize around = windowAround(picture, panels, allowanceX, allowanceY);
+    if (picture.isEmpty() || available.isEmpty() ||
+        (around.width() <= available.width() && around.height() <= available.height()))
+        return {picture, around, false};
+    const QSize extra = around - picture;
+    const QSize room = (available - extra).expandedTo(QSize(1, 1));
+    // The largest picture of the same shape within the room, in whole pixels: the
+    // side that meets the room's edge first takes its length, the other is cut down.
+    const qint64 w = picture.width(), h = picture.height();
+    const bool widthDecides = qint64(room.width()) * h <= qint64(room.height()) * w;
+    const QSize scaled = (widthDecides ? QSize(room.width(), int(h * room.width() / w))
+                                       : QSize(int(w * room.height() / h), room.height()))
+                             .expandedTo(QSize(1, 1));
+    return {scaled, windowAround(scaled, panels, allowanceX, allowanceY), true};
+}
+
 TinyView tinyView(bool entering, int16_t savedAllowanceX, int16_t savedAllowanceY)
 {
     if (entering)

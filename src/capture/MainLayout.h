@@ -65,6 +65,17 @@ StretchOn stretchOn(QSize picture);
 // The outer window size that holds a picture beside the panels.
 QSize windowAround(QSize picture, Panels panels, int allowanceX, int allowanceY);
 
+// The window around a picture beside the panels, kept within the screen's available
+// area (outer sizes, the frame included). A picture whose window would not fit is
+// scaled down, keeping its shape, to the largest whose window fits; `scaled` then
+// says the picture is shown scaled (as fit/stretch shows it), not at its own size.
+struct ScreenFit {
+    QSize picture;
+    QSize outer;
+    bool scaled = false;
+};
+ScreenFit fitOnScreen(QSize picture, Panels panels, int allowanceX, int allowanceY, QSize available);
+
 // The tiny view entered or left.
 struct TinyView {
     bool tiny = false;

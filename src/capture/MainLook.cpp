@@ -1,12 +1,14 @@
 #include "capture/MainLook.h"
 
 #include "core/SettingsModel.h"
+#include "platform/gdi/TextBlock.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -55,17 +57,26 @@ QFont captionFontToFit(const QFont& designFont, const QString& caption, int widt
 {
     QString text = caption;
     text.remove('&');
+    // A caption fits when the button's own text layout keeps it on one line within
+    // the width: its shaping, not a plain font measure, decides where a line breaks.
+    gdi::TextBlock block;
+    const auto fits = [&](const QFont& f) {
+        block.setText(caption, f);
+        constexpr int kTall = 1000;
+        const QSize oneLine = block.measure(std::numeric_limits<int>::max() / 4, kTall, false);
+        return oneLine.width() <= width && block.measure(width, kTall, true).height() <= oneLine.height();
+    };
     QFont font = designFont;
-    const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    if (advance <= width || font.pointSizeF() <= 0)
+    if (font.pointSizeF() <= 0 || fits(font))
         return font;
     // Text widths scale about with the point size: start from that guess, in
-    // quarter points, and step down while the hinted width still does not fit.
+    // quarter points, and step down while the caption still does not fit.
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
     constexpr double kStep = 0.25;
-    double points = std::floor(font.pointSizeF() * width / advance / kStep) * kStep;
-    points = std::max(points, kSmallestCaptionPoints);
+    double points = std::floor(font.pointSizeF() * width / std::max(advance, 1.0) / kStep) * kStep;
+    points = std::clamp(points, kSmallestCaptionPoints, font.pointSizeF());
     font.setPointSizeF(points);
-    while (QFontMetricsF(font).horizontalAdvance(text) > width && points - kStep >= kSmallestCaptionPoints) {
+    while (!fits(font) && points - kStep >= kSmallestCaptionPoints) {
         points -= kStep;
         font.setPointSizeF(points);
     }

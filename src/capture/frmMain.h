@@ -254,6 +254,9 @@ private:
     // again once it is, so the outer size is the one asked for.
     void setOuterSize(QSize outer);
     void setOuterSizeAsIs(QSize outer);  // the minimum's spring-back, one dimension a pass
+    // The window around the picture at its own size, or scaled down to fit the
+    // screen it is on, and wholly on that screen.
+    void fitWindowAround(QSize picture);
     void applyPendingOuterSize();
     mainlayout::Panels panels() const;
     void ShowTitleBar(bool show);

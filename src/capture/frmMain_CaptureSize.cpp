@@ -11,7 +11,6 @@
 #include "capture/frmCamRes.h"
 #include "platform/capdriver/CaptureSystem.h"
 #include "platform/files/SmallFile.h"
-#include "platform/gdi/Twips.h"
 #include "settings/Prompts.h"
 
 #include <QComboBox>
@@ -180,7 +179,7 @@ void frmMain::fitWindowToCapture()
                                                Picture2->width(), Picture3->height(), AllowanceX, AllowanceY);
     if (fit.grow) {
         Image4->resize(CaptureWidth, CaptureHeight);
-        resizeOuter(platform::pixelsToTwips(fit.outerPixels.width()), platform::pixelsToTwips(fit.outerPixels.height()));
+        fitWindowAround({CaptureWidth, CaptureHeight});
     } else {
         Image4->resize(VideoWidth, VideoHeight);
         resizeOuter(MinWidth, MinHeight);

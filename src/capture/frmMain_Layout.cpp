@@ -5,6 +5,7 @@
 #include "buttons/StyledButton.h"
 #include "buttons/VirtualKeys.h"
 #include "capture/MainLook.h"
+#include "platform/gdi/ScreenPlacement.h"
 
 #include <QAction>
 #include <QCursor>
@@ -176,7 +177,7 @@ void frmMain::Check1_Click()
     Image4->setStretch(false);
     CaptureWidth = Image4->width();
     CaptureHeight = Image4->height();
-    setOuterSize(mainlayout::windowAround(Image4->size(), panels(), AllowanceX, AllowanceY));
+    fitWindowAround(Image4->size());
     yield();
 }
 
@@ -197,6 +198,21 @@ void frmMain::restoreNormalView()
         return;
     }
     setGeometry(normal);
+}
+
+void frmMain::fitWindowAround(QSize picture)
+{
+    const QRect area = screen()->availableGeometry();
+    const mainlayout::ScreenFit fit = mainlayout::fitOnScreen(picture, panels(), AllowanceX, AllowanceY, area.size());
+    // A picture too large for the screen is shown scaled into its box, which the
+    // window's size then sets.
+    Image4->setStretch(fit.scaled);
+    if (fit.scaled)
+        Image4->resize(fit.picture);
+    setOuterSize(fit.outer);
+    const QRect placed(frameGeometry().topLeft(), fit.outer);
+    if (const QPoint at = platform::placeOnScreen(placed, {area}); at != placed.topLeft())
+        move(at);
 }
 
 void frmMain::Check3_Click()

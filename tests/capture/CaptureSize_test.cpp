@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -213,7 +214,17 @@ TEST_F(CaptureSize, ChoosingALargerSizeSnapshotsItAndGrowsTheWindow)
     EXPECT_EQ(s.SelectedResolution, "1280x720");
     EXPECT_EQ(s.SelectedColorDepth, 24);
     EXPECT_GT(m.frameGeometry().width(), before);
-    EXPECT_EQ(m.frameGeometry().size(), QSize(96 + 1280 + 22, 52 + 720 + 48));
+    // Around the picture, as far as the screen allows: the offscreen screen is
+    // smaller than 1280x720 with the panels around it, so the picture is scaled down.
+    const QRect screen = m.screen()->availableGeometry();
+    const QSize around(96 + 1280 + 22, 52 + 720 + 48);
+    if (screen.width() >= around.width() && screen.height() >= around.height()) {
+        EXPECT_EQ(m.frameGeometry().size(), around);
+    } else {
+        EXPECT_TRUE(screen.contains(m.frameGeometry())) << screen.width() << "x" << screen.height();
+        EXPECT_TRUE(m.frameGeometry().width() == screen.width() || m.frameGeometry().height() == screen.height());
+        EXPECT_LT(child<PreviewImage>(m, "Image4")->width(), 1280);
+    }
 
     m.cmdSnapShot_Click();
     const QStringList files = QDir(s.PicturePath).entryList(QDir::Files);

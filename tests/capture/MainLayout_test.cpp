@@ -4,6 +4,7 @@
 #include "capture/MainLayout.h"
 #include "capture/MainLook.h"
 #include "core/SettingsModel.h"
+#include "platform/gdi/TextBlock.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -92,6 +93,40 @@ TEST(MainLayout, FitStretchKeepsAWidePictureAndShrinksANarrowOne)
         EXPECT_TRUE(on.windowToMinimum);
     }
     EXPECT_EQ(windowAround({640, 480}, kPanels, 22, 48), QSize(758, 580));
+}
+
+TEST(MainLayout, TheWindowAroundAPictureStaysWithinTheScreen)
+{
+    struct Case {
+        const char* what;
+        QSize picture;
+        QSize available;
+        QSize fitted;  // the picture
+        QSize outer;
+        bool scaled;
+    };
+    // Panels 96 x 52 and the allowances 22 x 48: 118 x 100 around the picture.
+    const Case cases[] = {
+        {"640x480 fits as it is", {640, 480}, {1280, 1024}, {640, 480}, {758, 580}, false},
+        {"exactly the screen", {1162, 924}, {1280, 1024}, {1162, 924}, {1280, 1024}, false},
+        {"1080p on 1280x1024: width decides", {1920, 1080}, {1280, 1024}, {1162, 653}, {1280, 753}, true},
+        {"720p on 1280x1024", {1280, 720}, {1280, 1024}, {1162, 653}, {1280, 753}, true},
+        {"1080p on 1280x1024 less a panel", {1920, 1080}, {1280, 994}, {1162, 653}, {1280, 753}, true},
+        {"4:3 on a low screen: height decides", {1600, 1200}, {1920, 700}, {800, 600}, {918, 700}, true},
+        {"one pixel too wide", {1163, 400}, {1280, 1024}, {1162, 399}, {1280, 499}, true},
+        {"no screen known: as it is", {1920, 1080}, {0, 0}, {1920, 1080}, {2038, 1180}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScreenFit fit = fitOnScreen(c.picture, kPanels, 22, 48, c.available);
+        EXPECT_EQ(fit.picture, c.fitted);
+        EXPECT_EQ(fit.outer, c.outer);
+        EXPECT_EQ(fit.scaled, c.scaled);
+        if (!c.available.isEmpty()) {
+            EXPECT_LE(fit.outer.width(), c.available.width());
+            EXPECT_LE(fit.outer.height(), c.available.height());
+        }
+    }
 }
 
 TEST(MainLayout, TinyViewSwapsTheAllowancesAndPictureEdge)
@@ -251,4 +286,15 @@ TEST(MainLook, ALongCaptionGetsAFontThatShowsItWhole)
     // A caption that fits keeps the design font; one that never fits stops at the smallest.
     EXPECT_EQ(captionFontToFit(design, "&Video Size", 80).pointSizeF(), 8.25);
     EXPECT_EQ(captionFontToFit(design, caption, 5).pointSizeF(), kSmallestCaptionPoints);
+    // The size button's captions stay on one line as the button lays them out (its
+    // 88 pixels less 4 on each side), however wide the numbers.
+    for (const char* text :
+         {"&Video Size 640x480", "&Video Size 1280x720", "&Video Size 1920x1080", "&Video Size 2560x1440"}) {
+        SCOPED_TRACE(text);
+        gdi::TextBlock block;
+        block.setText(text, captionFontToFit(design, text, 80));
+        const QSize oneLine = block.measure(10000, 1000, false);
+        EXPECT_LE(oneLine.width(), 80);
+        EXPECT_EQ(block.measure(80, 1000, true).height(), oneLine.height());
+    }
 }

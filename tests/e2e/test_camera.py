@@ -276,6 +276,39 @@ class Bursts:
                 self.assertEqual(app.stop(), 0)
 
 
+class WindowOnScreen:
+    def frame_rect(self, wid):
+        """The window on the screen with the window manager's frame: x, y, width, height."""
+        x, y, width, height = self.desktop.geometry(wid)
+        extents = re.findall(r"\d+", self.desktop.xprop(wid, "_NET_FRAME_EXTENTS").split("=")[-1])
+        left, right, top, bottom = (int(v) for v in extents) if len(extents) == 4 else (0, 0, 0, 0)
+        return x - left, y - top, width + left + right, height + top + bottom
+
+    def test_a_large_camera_keeps_the_whole_window_on_the_screen(self):
+        screen_w, screen_h = self.desktop.width, self.desktop.height
+        for items, size in (("mjpeg:1920x1080;fps=30", (1920, 1080)), ("yuyv:1280x720;fps=30", (1280, 720))):
+            with self.subTest(camera=items):
+                camera = self.camera(items)
+                app = self.run_program(camera, "/start")
+                self.wait_previewing(app, camera)
+                main = app.main_window()
+
+                def inside():
+                    x, y, w, h = rect = self.frame_rect(main)
+                    return rect if x >= 0 and y >= 0 and x + w <= screen_w and y + h <= screen_h else None
+
+                e2e.wait_for(inside, 10, f"the window {self.frame_rect(main)} is not on the screen")
+                # It stays so while the camera delivers, and the picture fills most of it.
+                start = camera.number("delivered")
+                e2e.wait_for(lambda: camera.number("delivered") >= start + 30, 10, "the camera stopped")
+                x, y, w, h = self.frame_rect(main)
+                self.assertTrue(inside(), (x, y, w, h))
+                self.assertGreater(w, screen_w * 3 // 4, (x, y, w, h))
+                # Snapshots keep the camera's own size.
+                self.assertEqual(self.size_of(self.snapshot(app)), size)
+                self.assertEqual(app.stop(), 0)
+
+
 class CameraFaults:
     def test_unplugged_mid_preview_stops_with_a_notice_and_comes_back(self):
         camera = self.camera("yuyv:640x480;fps=30;unplug=45;replug=3000")
@@ -473,7 +506,7 @@ class CaptureSizes:
 
 # One class, so one desktop: the accessibility library binds itself to the first
 # desktop's bus for the rest of the process.
-class CameraTests(DeviceMenu, Preview, Bursts, CameraFaults, CameraOptions, Recording, CaptureSizes, CameraCase):
+class CameraTests(DeviceMenu, Preview, Bursts, WindowOnScreen, CameraFaults, CameraOptions, Recording, CaptureSizes, CameraCase):
     pass
 
 
