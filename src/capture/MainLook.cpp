@@ -69,6 +69,10 @@ QFont captionFontToFit(const QFont& designFont, const QString& caption, int widt
     QFont font = designFont;
     if (font.pointSizeF() <= 0 || fits(font))
         return font;
+    // First a narrower face of the family, where it has one, at the same size.
+    font.setStretch(QFont::Condensed);
+    if (fits(font))
+        return font;
     // Text widths scale about with the point size: start from that guess, in
     // quarter points, and step down while the caption still does not fit.
     const double advance = QFontMetricsF(font).horizontalAdvance(text);

@@ -42,8 +42,9 @@ OptionsMenuState optionsMenuState(bool startEnabled, bool fullScreen = false);
 // The caption of the tiny-mode item after it switched the buttons on or off.
 QString miniModeCaption(bool buttonsShown);
 
-// The caption's font: the design font, made smaller (not below 6 points) until the
-// caption fits on one line of the given width, so a long caption such as
-// "&Video Size 640x480" shows whole instead of its first word.
-inline constexpr double kSmallestCaptionPoints = 6.0;
+// The caption's font: the design font, else its family's condensed face, made smaller
+// (not below 5 points) until the button's text layout keeps the caption on one line
+// of the given width, so a long caption such as "&Video Size 1920x1080" shows whole
+// instead of wrapping onto a second line the button cuts off.
+inline constexpr double kSmallestCaptionPoints = 5.0;
 QFont captionFontToFit(const QFont& designFont, const QString& caption, int width);

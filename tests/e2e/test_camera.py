@@ -278,8 +278,11 @@ class Bursts:
 
 class WindowOnScreen:
     def frame_rect(self, wid):
-        """The window on the screen with the window manager's frame: x, y, width, height."""
-        x, y, width, height = self.desktop.geometry(wid)
+        """The window on the screen with the window manager's frame: x, y, width, height
+        (xwininfo's absolute place of the client area, and the frame's extents)."""
+        info = self.desktop.run(["xwininfo", "-id", str(wid)])
+        x, y, width, height = (int(re.search(rf"{key}:\s*(-?\d+)", info).group(1)) for key in (
+            "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
         extents = re.findall(r"\d+", self.desktop.xprop(wid, "_NET_FRAME_EXTENTS").split("=")[-1])
         left, right, top, bottom = (int(v) for v in extents) if len(extents) == 4 else (0, 0, 0, 0)
         return x - left, y - top, width + left + right, height + top + bottom
