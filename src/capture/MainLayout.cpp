@@ -1,5 +1,7 @@
 #include "capture/MainLayout.h"
 
+#include <algorithm>
+
 #include "platform/gdi/Twips.h"
 
 namespace mainlayout {
@@ -71,6 +73,13 @@ ScreenFit fitOnScreen(QSize picture, Panels panels, int allowanceX, int allowanc
                                        : QSize(int(w * room.height() / h), room.height()))
                              .expandedTo(QSize(1, 1));
     return {scaled, windowAround(scaled, panels, allowanceX, allowanceY), true};
+}
+
+QPoint shiftInside(const QRect& outer, const QRect& area)
+{
+    const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+    return {x, y};
 }
 
 TinyView tinyView(bool entering, int16_t savedAllowanceX, int16_t savedAllowanceY)

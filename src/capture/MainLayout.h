@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -75,6 +77,9 @@ struct ScreenFit {
     bool scaled = false;
 };
 ScreenFit fitOnScreen(QSize picture, Panels panels, int allowanceX, int allowanceY, QSize available);
+// The top-left corner that puts a window (outer rectangle) wholly inside the area by
+// the least shift; one larger than the area keeps its top-left corner inside it.
+QPoint shiftInside(const QRect& outer, const QRect& area);
 
 // The tiny view entered or left.
 struct TinyView {

@@ -5,7 +5,6 @@
 #include "buttons/StyledButton.h"
 #include "buttons/VirtualKeys.h"
 #include "capture/MainLook.h"
-#include "platform/gdi/ScreenPlacement.h"
 
 #include <QAction>
 #include <QCursor>
@@ -211,7 +210,7 @@ void frmMain::fitWindowAround(QSize picture)
         Image4->resize(fit.picture);
     setOuterSize(fit.outer);
     const QRect placed(frameGeometry().topLeft(), fit.outer);
-    if (const QPoint at = platform::placeOnScreen(placed, {area}); at != placed.topLeft())
+    if (const QPoint at = mainlayout::shiftInside(placed, area); at != placed.topLeft())
         move(at);
 }
 

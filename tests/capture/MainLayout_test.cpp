@@ -129,6 +129,27 @@ TEST(MainLayout, TheWindowAroundAPictureStaysWithinTheScreen)
     }
 }
 
+TEST(MainLayout, AFittedWindowIsShiftedWhollyOntoTheScreen)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    struct Case {
+        const char* what;
+        QRect outer;
+        QRect area;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"inside stays", {100, 50, 758, 580}, screen, {100, 50}},
+        {"off the right edge", {200, 100, 1280, 753}, screen, {0, 100}},
+        {"off the bottom", {10, 500, 758, 580}, screen, {10, 444}},
+        {"off the top left", {-30, -5, 758, 580}, screen, {0, 0}},
+        {"a second screen to the right", {3000, 0, 758, 580}, QRect(1280, 0, 1920, 1080), {2442, 0}},
+        {"larger than the area", {50, 50, 1400, 1100}, screen, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shiftInside(c.outer, c.area), c.at) << c.what;
+}
+
 TEST(MainLayout, TinyViewSwapsTheAllowancesAndPictureEdge)
 {
     const TinyView in = tinyView(true, 22, 48);
