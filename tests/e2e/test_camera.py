@@ -464,7 +464,17 @@ class CaptureSizes:
 
     def test_probe_and_chooser_offer_exactly_the_camera_sizes(self):
         camera = self.camera("yuyv:640x480;mjpeg:640x480,800x600,1280x720,1920x1080")
-        first = self.run_program(camera)
+        # Sizes not asked for ("Never", the default): the driver's format dialog lists
+        # the same sizes.
+        first = self.run_program(camera, "/start")
+        self.wait_previewing(first, camera)
+        first.click("Video Size.*", role="push button")
+        dialog = first.a11y_window("Video Format", timeout=30)
+        combo = first.find(".*", role="combo box", window=dialog)
+        menu = combo.getChildAtIndex(0)
+        self.assertEqual([menu.getChildAtIndex(i).name for i in range(menu.childCount)], self.SIZES)
+        first.press("Cancel", role="push button", window=dialog)
+        first.wait_window_gone("^Video Format$")
         self.assertEqual(first.stop(), 0)
         # Sizes from the cache ("Auto"), which holds a record of this camera written by
         # a probe of fixed sizes: its sizes are not the camera's, so it is asked again.
