@@ -181,6 +181,8 @@ void frmMain::fitWindowToCapture()
         Image4->resize(CaptureWidth, CaptureHeight);
         fitWindowAround({CaptureWidth, CaptureHeight});
     } else {
+        // Shown at its own size again, also after a larger picture was scaled to fit.
+        Image4->setStretch(false);
         Image4->resize(VideoWidth, VideoHeight);
         resizeOuter(MinWidth, MinHeight);
     }

@@ -305,6 +305,35 @@ TEST_F(CaptureSize, SmallFrameBringsTheStandardWindowBack)
     EXPECT_EQ(m.frameGeometry().size(), QSize((7125 + 14) / 15, (5605 + 14) / 15));
 }
 
+TEST_F(CaptureSize, APictureScaledToFitTheScreenShowsAtItsOwnSizeAgainWhenSmaller)
+{
+    // The driver's own dialog: its choice applies without a restart of the preview.
+    frmMain& m = previewing(kProbeNever, "1", "320x240,640x480,1920x1080", "640x480");
+    child<QTimer>(m, "tmrMain")->stop();
+    const QRect screen = m.screen()->availableGeometry();
+    const auto pick = [](const char* size) {
+        return [size](QDialog& d) {
+            auto* sizes = d.findChild<QComboBox*>("sizeList");
+            sizes->setCurrentIndex(sizes->findText(size));
+            d.findChild<QPushButton*>("okButton")->click();
+        };
+    };
+    auto* picture = child<PreviewImage>(m, "Image4");
+    {
+        ModalAnswer dialog("videoFormatDialog", pick("1920x1080"));
+        m.cmdVideoSize_Click();
+    }
+    EXPECT_TRUE(picture->stretch()) << "1920x1080 beside the panels is larger than any screen here";
+    EXPECT_TRUE(screen.contains(m.frameGeometry())) << m.frameGeometry().width() << "x" << m.frameGeometry().height();
+    {
+        ModalAnswer dialog("videoFormatDialog", pick("320x240"));
+        m.cmdVideoSize_Click();
+    }
+    EXPECT_FALSE(picture->stretch());
+    m.tmrMain_Timer();
+    EXPECT_EQ(picture->size(), QSize(320, 240));
+}
+
 TEST_F(CaptureSize, ModalChooserDropsStayOnTopMeanwhile)
 {
     frmMain& m = previewing(kProbeNever);
