@@ -456,7 +456,9 @@ class CaptureSizes:
     SIZES = ["640x480", "800x600", "1280x720", "1920x1080"]
 
     def offered(self, app):
-        app.click("Video Size.*", role="push button")
+        # Pressed as an assistive tool does: a mouse click at the place of the last one
+        # (the same button of the program's earlier run) would wait on xdotool's --sync.
+        app.press("Video Size.*", role="push button")
         chooser = app.a11y_window("Video Size", timeout=30)
         combo = app.find(".*", role="combo box", window=chooser)
         menu = combo.getChildAtIndex(0)
