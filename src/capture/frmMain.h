@@ -303,7 +303,7 @@ private:
     void leaveTimeWindow();
     void applyMotionOutcome(automation::MotionOutcome outcome);
     void onMotion();
-    void uploadMotionFrame(const QImage& frame);
+    void uploadAfterThisTick(const QImage& frame);
     void runMotionSave(automation::MotionSave action);
     void saveAutomatically(const QString& folder);
     Prompts& prompts();

@@ -40,15 +40,14 @@ void frmMain::intervalSave()
     yield();
     PicContainer.image = frame;
     saveAutomatically(QString());
-    // The save stamped the work picture; the upload stamps a clean copy of the same frame.
-    PicContainer.image = frame;
-    DoTheFTP();
     setWindowTitle(BaseTitle + titletext::kSaving);
     sleep(kSavingTitleMs);
     PlayEventSound(s_, sound_, EventSound::AutoSave);
     yield();
     AutoSaveSeconds = 0;
     setWindowTitle(kept);
+    // The save stamped the work picture; the upload stamps a clean copy of the same frame.
+    uploadAfterThisTick(frame);
 }
 
 void frmMain::tmrTime_Timer()
@@ -119,30 +118,34 @@ void frmMain::onMotion()
     AutoSaveSeconds = float(automation::leadingNumber(txtSaveInterval->text()) + 2);
     const QString kept = windowTitle();
     const QImage frame = Image4->image();
-    const automation::MotionPlan plan = automation::motionPlan(s_);
-    // A recording starts at the motion, and the frame's upload goes on beside it:
-    // waiting for the server first would leave the motion out of the file.
-    const bool uploadAfter = plan.action == automation::MotionSave::Record;
-    if (!uploadAfter)
-        uploadMotionFrame(frame);
-    // The upload stamped the work picture; the save stamps a clean copy of the same frame.
     PicContainer.image = frame;
+    const automation::MotionPlan plan = automation::motionPlan(s_);
     if (plan.playSound)
         PlayEventSound(s_, sound_, EventSound::Motion);
     if (!plan.ask ||
         prompts().yesNo(this, automation::motionQuestion(s_.SaveMode), automation::kMotionQuestionTitle, BoxIcon::None))
         runMotionSave(plan.action);
-    if (uploadAfter)
-        uploadMotionFrame(frame);
     yield();
     AutoSaveSeconds = 0;
     setWindowTitle(kept);
+    // The frame's upload goes on beside the save or the recording: waiting for the
+    // server first would leave the motion out of a recording.
+    uploadAfterThisTick(frame);
 }
 
-void frmMain::uploadMotionFrame(const QImage& frame)
+void frmMain::uploadAfterThisTick(const QImage& frame)
 {
-    PicContainer.image = frame;
-    DoTheFTP();
+    // The upload waits for the server in an event loop. Run inside a timer's handler
+    // it would hold that timer (a timer does not fire again while its handler runs):
+    // the next save or motion would wait for the server. It starts once the handler
+    // has returned; a save made while it runs is not sent (logged).
+    QMetaObject::invokeMethod(
+        this,
+        [this, frame] {
+            PicContainer.image = frame;
+            DoTheFTP();
+        },
+        Qt::QueuedConnection);
 }
 
 void frmMain::runMotionSave(automation::MotionSave action)

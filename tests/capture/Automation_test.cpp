@@ -5,6 +5,7 @@
 #include "platform/video/VideoRecording.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QLineEdit>
@@ -76,7 +77,15 @@ struct Automation : ::testing::Test, MainWindowHarness {
             clock->advance(500);
             m.tmrMain_Timer();
             m.tmrAutoMotion_Timer();
+            QCoreApplication::processEvents();  // the upload, which follows the tick
         }
+    }
+
+    // One tick of the interval saver, and the upload that follows it.
+    static void autoSaveTick(frmMain& m)
+    {
+        m.tmrAutoSave_Timer();
+        QCoreApplication::processEvents();
     }
 
     static QStringList picturesIn(const QString& folder)
@@ -186,10 +195,10 @@ TEST_F(Automation, MotionRecordIgnoresTheFirstFourCycles)
     }
 }
 
-// A motion recording starts at the motion; the upload of the motion's frame comes
-// after, beside the running recording (a silent server would otherwise hold the
-// recording's start for its whole limit). A motion save keeps the upload first.
-TEST_F(Automation, AMotionRecordingStartsBeforeTheUploadAndASaveAfterIt)
+// A motion recording starts at the motion, and a motion save is made at once; the
+// upload of the motion's frame comes after the tick, beside the running recording
+// (a silent server would otherwise hold the recording's start for its whole limit).
+TEST_F(Automation, TheMotionsRecordingOrSaveComesBeforeItsUpload)
 {
     const struct {
         int option;
@@ -197,7 +206,7 @@ TEST_F(Automation, AMotionRecordingStartsBeforeTheUploadAndASaveAfterIt)
         int picturesDuringUpload;
     } rows[] = {
         {3, true, 0},
-        {2, false, 0},
+        {2, false, 1},
     };
     if (!qEnvironmentVariableIsSet("TOLVEX_AUDIO"))
         qputenv("TOLVEX_AUDIO", "synthetic");
@@ -230,9 +239,12 @@ TEST_F(Automation, AMotionTickInsideAnotherDoesNothing)
 {
     frmMain& m = previewing("event:at=1,for=100", 2);
     int16_t nestedIndex = -1;
-    m.setDoTheFTP([&](QImage&) {
+    // A timer's tick runs during the motion's yields.
+    QObject::connect(&m, &QWidget::windowTitleChanged, [&](const QString& title) {
+        if (nestedIndex != -1 || !title.endsWith(" *Motion detected*"))
+            return;
         const int16_t before = int16_t(m.motionHistoryIndex());
-        m.tmrAutoMotion_Timer();  // as a timer would run it during the upload's yields
+        m.tmrAutoMotion_Timer();
         nestedIndex = m.motionHistoryIndex() == before ? before : int16_t(-2);
     });
     motionTicks(m, 2);
@@ -261,7 +273,7 @@ TEST_F(Automation, UploadAndSaveEachStampTheirOwnCopy)
     s.EmbedTime = 1;
     m.selectSaveOption(1);
     child<IntervalBox>(m, "txtSaveInterval")->setText("1");
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     ASSERT_EQ(uploadPictures.size(), 1);
     EXPECT_EQ(uploadPictures[0], child<PreviewImage>(m, "Image4")->image());
     ASSERT_EQ(picturesIn(s.AutoSavePath).size(), 1);
@@ -276,7 +288,7 @@ TEST_F(Automation, AutoSaveEveryTwoSeconds)
     QList<int> counts;
     for (int second = 0; second < 6; ++second) {
         clock->advance(1000);
-        m.tmrAutoSave_Timer();
+        autoSaveTick(m);
         counts << picturesIn(s.AutoSavePath).size();
     }
     EXPECT_EQ(counts, QList<int>({0, 1, 1, 2, 2, 3}));
@@ -287,10 +299,10 @@ TEST_F(Automation, AutoSaveEveryTwoSeconds)
     EXPECT_EQ(uploadPictures.size(), 3);
     // The count starts again after each save: the next save is two seconds on.
     clock->advance(1000);
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     EXPECT_EQ(picturesIn(s.AutoSavePath).size(), 3);
     clock->advance(1000);
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     EXPECT_EQ(picturesIn(s.AutoSavePath).size(), 4);
 }
 
@@ -298,12 +310,12 @@ TEST_F(Automation, AutoSaveWaitsForPreviewAndSkipsDuringARecording)
 {
     frmMain& m = open("still", 1);
     child<IntervalBox>(m, "txtSaveInterval")->setText("2");
-    m.tmrAutoSave_Timer();  // the preview is not running: no second counts
+    autoSaveTick(m);  // the preview is not running: no second counts
     m.cmdStart_Click();
     stopTimers(m);
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     EXPECT_TRUE(picturesIn(s.AutoSavePath).isEmpty()) << "the first second of the preview";
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     ASSERT_EQ(picturesIn(s.AutoSavePath).size(), 1);
 
     child<IntervalBox>(m, "txtSaveInterval")->setText("1");
@@ -315,26 +327,26 @@ TEST_F(Automation, AutoSaveWaitsForPreviewAndSkipsDuringARecording)
     ASSERT_TRUE(m.recording());
     stopTimers(m);
     for (int i = 0; i < 3; ++i)
-        m.tmrAutoSave_Timer();
+        autoSaveTick(m);
     EXPECT_EQ(picturesIn(s.AutoSavePath).size(), 1) << "no save during the recording";
     m.cmdStop_Click();
     ASSERT_FALSE(m.recording());
     ASSERT_TRUE(m.previewRunning()) << "the preview runs again after the recording";
     stopTimers(m);
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     EXPECT_EQ(picturesIn(s.AutoSavePath).size(), 2);
 
     // Manual mode starts the count again: a second counted before does not carry over.
     child<IntervalBox>(m, "txtSaveInterval")->setText("2");
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     m.selectSaveOption(0);
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     EXPECT_EQ(m.windowTitle(), m.baseTitle());
     m.selectSaveOption(1);
     stopTimers(m);
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     EXPECT_EQ(picturesIn(s.AutoSavePath).size(), 2);
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     EXPECT_EQ(picturesIn(s.AutoSavePath).size(), 3);
 }
 
@@ -345,13 +357,13 @@ TEST_F(Automation, AFailingAutomaticSaveIsReportedOncePerRun)
     const QString good = s.AutoSavePath;
     s.AutoSavePath = box.root() + "/gone";
     for (int i = 0; i < 4; ++i)
-        m.tmrAutoSave_Timer();
+        autoSaveTick(m);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].startsWith("Picture NOT saved: ")) << notices[0].toStdString();
     s.AutoSavePath = good;
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     s.AutoSavePath = box.root() + "/gone";
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     EXPECT_EQ(notices.size(), 2);
 }
 
@@ -412,7 +424,7 @@ TEST_F(Automation, TimeWindowKeepsAMotionModeAndSavesBesideIt)
     EXPECT_EQ(s.SaveMode, 2);
     EXPECT_EQ(m.windowTitle(), m.baseTitle() + " *TimeMotionSave mode*");
     child<IntervalBox>(m, "txtSaveInterval")->setText("1");
-    m.tmrAutoSave_Timer();
+    autoSaveTick(m);
     EXPECT_EQ(picturesIn(s.MotionPicsPath).size(), 1);  // the folder of the mode
 
     // Woken after the stop minute: the window is left all the same.

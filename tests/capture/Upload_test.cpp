@@ -4,7 +4,9 @@
 #include "automation/DoTheFTP.h"
 #include "platform/capdriver/TimeSource.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
@@ -51,6 +53,7 @@ struct MainWindowUpload : ::testing::Test, MainWindowHarness {
         clock->advance(1000);
         m.tmrMain_Timer();
         m.tmrAutoSave_Timer();
+        QCoreApplication::processEvents();  // the upload follows the tick
     }
 };
 
@@ -83,6 +86,7 @@ TEST_F(MainWindowUpload, TheUploadIsThePictureJustSavedNotANewerFrame)
     newer.fill(Qt::red);
     QTimer::singleShot(0, &m, [&m, newer] { child<PreviewImage>(m, "Image4")->setImage(newer); });
     m.tmrAutoSave_Timer();
+    QCoreApplication::processEvents();  // the upload follows the tick
     const QImage uploaded(server.path("latest.bmp"));
     ASSERT_FALSE(uploaded.isNull()) << notices.join(" | ").toStdString();
     EXPECT_EQ(child<PreviewImage>(m, "Image4")->image().pixelColor(10, 10).name(), "#ff0000") << "the newer frame is shown";
@@ -100,4 +104,37 @@ TEST_F(MainWindowUpload, ARefusedLoginIsShownAsANotice)
     ASSERT_FALSE(notices.isEmpty());
     EXPECT_EQ(notices.last(), "FTP upload failed: the server refused the login; check the login and the password.");
     EXPECT_FALSE(QDir(s.AutoSavePath).entryList(QDir::Files).isEmpty());
+}
+
+// A slow upload does not hold the interval saves: while it travels, the next saves
+// are made at their interval, and their pictures are not sent (one upload at a time).
+struct SlowUpload : ::testing::Test, MainWindowHarness {
+    FtpTestServer server{FtpTestServer::Habits{.throttleBytesPerSecond = 20000}};
+};
+
+TEST_F(SlowUpload, IntervalSavesGoOnWhileAnUploadTravels)
+{
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    qputenv("TOLVEX_SYNTH_SCENE", "still:2040a0");
+    qputenv("TOLVEX_SYNTH_CONNECT_FAIL", "0");
+    qputenv("TOLVEX_SYNTH_FORMAT", "160x120");
+    capture->reloadSettings();
+    frmMain& m = start();
+    m.show();
+    s.FtpHost = server.host();
+    s.FtpLogin = "writer";
+    s.FtpPassword = "secret";
+    s.FtpFilename = "latest.bmp";  // 57 KB: three seconds at this server's pace
+    s.FtpEnabled = 1;
+    s.EmbedTime = 0;
+    m.setSleep([](int) {});
+    m.selectSaveOption(1);
+    m.cmdStart_Click();
+    child<IntervalBox>(m, "txtSaveInterval")->setText("1");
+    QElapsedTimer watch;
+    watch.start();
+    while (watch.elapsed() < 6000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const int saved = int(QDir(s.AutoSavePath).entryList(QDir::Files).size());
+    EXPECT_GE(saved, 4) << "the saves waited for the uploads";
 }
