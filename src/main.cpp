@@ -1,3 +1,4 @@
+#include "buttons/KeyboardPolicy.h"
 #include "capture/AcmS.h"
 #include "capture/frmMain.h"
 #include "dialogs/frmAbout.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Tolvex");
     fontConfiguration.join();
     sessionBus.join();
+    // Before the first window: an assistive tool may ask about a control as soon as
+    // it is made.
+    buttons::installKeyboardPolicy();
 
     SettingsModel settings;
     Registry registry;

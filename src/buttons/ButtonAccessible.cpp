@@ -1,6 +1,7 @@
 #include "buttons/ButtonAccessible.h"
 
 #include "buttons/AccessKey.h"
+#include "buttons/KeyboardPolicy.h"
 #include "core/ButtonCodes.h"
 #include "buttons/StyledButton.h"
 
@@ -74,8 +75,9 @@ public:
             QAccessibleWidget::doAction(action);
             return;
         }
+        // A window that a modal window blocks takes no press, as it takes no click.
         // Queued: a click that opens a modal window must not hold the tool's call.
-        if (pressable())
+        if (pressable() && !blockedByModalWindow(button()))
             button()->animateClick();
     }
 

@@ -1,5 +1,7 @@
 #include "buttons/PressLabel.h"
 
+#include "buttons/KeyboardPolicy.h"
+
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,7 +48,7 @@ public:
             QAccessibleWidget::doAction(action);
             return;
         }
-        if (label()->isEnabled())
+        if (label()->isEnabled() && !buttons::blockedByModalWindow(label()))
             label()->queueClick();
     }
 
@@ -90,7 +92,7 @@ void PressLabel::queueClick()
 {
     const QPointer<PressLabel> self(this);
     QTimer::singleShot(0, this, [self] {
-        if (self && self->isEnabled())
+        if (self && self->isEnabled() && !buttons::blockedByModalWindow(self))
             emit self->Click();
     });
 }

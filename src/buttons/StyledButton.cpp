@@ -6,6 +6,7 @@
 #include "buttons/ButtonContainer.h"
 #include "buttons/ButtonFace.h"
 #include "buttons/HoverTimer.h"
+#include "buttons/KeyboardPolicy.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -26,6 +27,7 @@ bool inRange(int value, int low, int high) { return value >= low && value <= hig
 QWidget* withAccessibility(QWidget* parent)
 {
     buttons::installButtonAccessibility();
+    buttons::installKeyboardPolicy();
     return parent;
 }
 

@@ -130,6 +130,13 @@ public:
     // before whatever the click opens (a modal window) runs.
     void animateClick();
 
+    // Whether a window handles the button's MouseDown or MouseUp: the right button
+    // then has an action of its own, which the Menu key gives from the keyboard.
+    bool hasMouseHandler() const;
+    // The right button's click from the keyboard or an assistive tool (the Menu
+    // key): MouseDown and MouseUp with the right button in the middle of the button.
+    void rightClickWithoutMouse();
+
     // State the face draws from.
     int stateFlags() const { return stateFlags_; }
     void setStateFlags(int flags) { stateFlags_ = flags; }
@@ -178,6 +185,8 @@ signals:
     void pressedWithoutMouse();
 
 protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -2,9 +2,12 @@
 
 #include "core/ButtonCodes.h"
 #include "buttons/ButtonContainer.h"
+#include "buttons/KeyboardPolicy.h"
 #include "buttons/VirtualKeys.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMetaMethod>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,12 +23,20 @@ constexpr int kKeySpace = 32;
 
 bool isArrowKey(int keyCode) { return keyCode >= 37 && keyCode <= 40; }
 
-// The keys the button itself uses: Space clicks, the arrows move the focus.
-bool ownsKey(const QKeyEvent& event)
+bool isPlainReturn(const QKeyEvent& event)
+{
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The keys the button itself uses: Space clicks, the arrows move the focus, and a
+// command button's Return presses it (a check or option button leaves Return to
+// the window's default button).
+bool ownsKey(const QKeyEvent& event, int mode)
 {
     const int key = event.key();
     return key == Qt::Key_Space || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
-           key == Qt::Key_Down;
+           key == Qt::Key_Down || (mode == kModeCommand && isPlainReturn(event));
 }
 
 }  // namespace
@@ -109,7 +120,8 @@ void StyledButton::animateClick()
             stateFlags_ &= ~kFlagPressed;
             held_ = false;
             redrawButton();
-            if (isEnabled())
+            // A modal window opened meanwhile (by another press) blocks this one.
+            if (isEnabled() && !blockedByModalWindow(this))
                 keyboardClick();
         });
     }
@@ -259,9 +271,54 @@ void StyledButton::keyUpHandling(int& keyCode, int shift)
         emit KeyUp(keyCode, shift);
 }
 
+bool StyledButton::event(QEvent* event)
+{
+    // The focused command button's Return is its own, not the window's default button's.
+    if (event->type() == QEvent::ShortcutOverride && mode_ == kModeCommand &&
+        isPlainReturn(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool StyledButton::hasMouseHandler() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&StyledButton::MouseDown)) ||
+           isSignalConnected(QMetaMethod::fromSignal(&StyledButton::MouseUp));
+}
+
+void StyledButton::rightClickWithoutMouse()
+{
+    const QPointer<StyledButton> alive(this);
+    const QPointF middle = rect().center();
+    mouseDownHandling(kMouseRight, 0, middle);
+    if (alive)
+        mouseUpHandling(kMouseRight, 0, middle);
+}
+
+void StyledButton::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse's right button already reached the window's handlers as MouseDown and
+    // MouseUp; the Menu key gives them that click. A button whose right button does
+    // nothing leaves the menu to its window.
+    if (event->reason() == QContextMenuEvent::Mouse || !hasMouseHandler() || !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    rightClickWithoutMouse();
+}
+
 void StyledButton::keyPressEvent(QKeyEvent* event)
 {
-    const bool own = ownsKey(*event);
+    const bool own = ownsKey(*event, mode_);
+    if (mode_ == kModeCommand && isPlainReturn(*event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            keyboardClick();
+        return;
+    }
     int keyCode = buttons::virtualKeyCode(*event);
     keyDownHandling(keyCode, buttons::shiftState(event->modifiers()));
     const QString text = event->text();
@@ -275,7 +332,7 @@ void StyledButton::keyPressEvent(QKeyEvent* event)
 
 void StyledButton::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!ownsKey(*event))
+    if (!ownsKey(*event, mode_))
         event->ignore();
     // A held key repeats its press, not its release.
     if (event->isAutoRepeat())

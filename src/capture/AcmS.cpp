@@ -21,6 +21,7 @@ AudioFormatChooser::AudioFormatChooser(const QList<WaveFormat>& formats, const s
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName("formatList");
+    list_->setAccessibleName("Sound formats");
     for (const WaveFormat& f : formats_)
         list_->addItem("PCM  " + f.description());
     layout->addWidget(list_);

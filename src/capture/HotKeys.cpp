@@ -6,7 +6,7 @@ HotKey hotKeyFor(int keyCode, int shift, bool recordingShown)
     case kKeyF1: return HotKey::Help;
     case kKeyF2: return HotKey::Start;
     case kKeyF3: return HotKey::Snapshot;
-    case kKeyF10: return HotKey::Stop;
+    case kKeyF10: return (shift & kShiftShift) ? HotKey::None : HotKey::Stop;
     case kKeyC: return shift == kShiftCtrlAlt ? HotKey::Snapshot : HotKey::None;
     case kKeyEscape: return recordingShown ? HotKey::EndRecording : HotKey::LeaveView;
     default: return HotKey::None;

@@ -7,7 +7,7 @@ enum class HotKey {
     Help,          // F1
     Start,         // F2
     Snapshot,      // F3 and Ctrl+Alt+C
-    Stop,          // F10
+    Stop,          // F10 (Shift+F10 is the context-menu key of every window)
     EndRecording,  // ESC while the recording shows
     LeaveView,     // ESC otherwise: back from the tiny view or full screen
 };
@@ -22,6 +22,7 @@ inline constexpr int kKeyF3 = 114;
 inline constexpr int kKeyF10 = 121;
 // Shift state of Ctrl+Alt and nothing else (Shift 1, Ctrl 2, Alt 4).
 inline constexpr int kShiftCtrlAlt = 6;
+inline constexpr int kShiftShift = 1;
 
 // What a key does; shift is the Shift/Ctrl/Alt state, recordingShown whether the
 // capture picture of a recording is on show.

@@ -2,6 +2,7 @@
 
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -72,7 +73,7 @@ IntervalBox::IntervalBox(QWidget* parent) : QComboBox(parent)
     for (const char* seconds : kIntervals)
         intervals.append(QString::fromLatin1(seconds));
     addItems(intervals);
-    setEditText("30");
+    setText("30");
     setToolTip("seconds");
 }
 
@@ -86,4 +87,34 @@ void IntervalBox::changeEvent(QEvent* event)
         return;
     }
     QComboBox::changeEvent(event);
+}
+
+void IntervalBox::setText(const QString& text)
+{
+    if (const int entry = findText(text, Qt::MatchExactly); entry >= 0 && entry != currentIndex())
+        setCurrentIndex(entry);
+    setEditText(text);
+}
+
+void IntervalBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool down = event->key() == Qt::Key_Down;
+    if ((!down && event->key() != Qt::Key_Up) || (event->modifiers() & Qt::AltModifier)) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int shown = currentText().toInt();
+    int target = -1;
+    for (int i = 0; i < count(); ++i) {
+        const int seconds = itemText(i).toInt();
+        if (down && seconds > shown) {
+            target = i;
+            break;
+        }
+        if (!down && seconds < shown)
+            target = i;
+    }
+    if (target >= 0)
+        setCurrentIndex(target);
 }

@@ -214,6 +214,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The Menu key on a control without a menu of its own opens the options pop-up there.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -433,4 +435,5 @@ private:
     std::optional<QSize> pendingOuter_;  // set before the frame was known
     std::optional<QSize> sizeWhenRestored_;  // set while minimized
     bool frameKnown_ = false;            // the window manager's frame has been seen (or never comes)
+    bool focusTaken_ = false;
 };

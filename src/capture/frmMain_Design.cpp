@@ -105,6 +105,7 @@ void frmMain::buildControls()
     Image4 = new PreviewImage(this);
     Image4->setObjectName("Image4");
     Image4->setGeometry(102, 4, 352, 288);
+    Image4->setAccessibleName("Live picture");
 
     imgRecFlash = new QLabel(this);
     imgRecFlash->setObjectName("imgRecFlash");
@@ -139,6 +140,7 @@ void frmMain::buildSpinner()
     VScroll1->setPageStep(10);
     VScroll1->setValue(kSpinnerMax + 1 - 60);
     VScroll1->setFocusPolicy(Qt::NoFocus);
+    VScroll1->setAccessibleName("Save interval spinner");
 }
 
 void frmMain::buildButtons()

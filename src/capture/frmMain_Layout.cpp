@@ -2,12 +2,14 @@
 // screen, the tiny view, the title bar and stay-on-top.
 #include "capture/frmMain.h"
 
+#include "buttons/KeyboardPolicy.h"
 #include "buttons/StyledButton.h"
 #include "buttons/VirtualKeys.h"
+
 #include "capture/MainLook.h"
 
 #include <QAction>
-#include <QCursor>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QResizeEvent>
@@ -84,6 +86,17 @@ void frmMain::applyPendingOuterSize()
 void frmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The first showing takes the keyboard: without a window manager nobody else
+    // gives the window the focus, and its keys (Alt keys, Tab, Space) would do nothing
+    // until it is clicked. A window that the start-up minimizes right after showing it
+    // takes none (asking would bring it back), so the request waits for the start-up.
+    if (!focusTaken_) {
+        focusTaken_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isMinimized())
+                activateWindow();
+        });
+    }
     if (frameKnown_)
         return;
     applyPendingOuterSize();
@@ -321,11 +334,22 @@ void frmMain::Image4_MouseDown(int button, int, float, float)
     yield();
     const bool pumping = tmrMain->isActive();
     tmrMain->stop();
-    mnuoptions->exec(QCursor::pos());
+    mnuoptions->exec(buttons::popupPoint());
     // An item may have stopped the preview or started a recording; the pump goes on
     // only over a preview that still runs.
     if (pumping && capwnd_ != 0 && !Recording && !tmrMain->isActive())
         tmrMain->start();
+}
+
+void frmMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse's right button opens the pop-up only over the live picture.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Image4_MouseDown(buttons::kMouseRight, 0, float(event->pos().x()), float(event->pos().y()));
 }
 
 void frmMain::ShowTitleBar(bool show)

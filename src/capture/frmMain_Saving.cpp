@@ -1,6 +1,7 @@
 // Snapshots, bursts and the picture saving of the main window.
 #include "capture/frmMain.h"
 
+#include "buttons/KeyboardPolicy.h"
 #include "buttons/StyledButton.h"
 #include "buttons/VirtualKeys.h"
 #include "capture/PictureSaving.h"
@@ -8,7 +9,6 @@
 #include "settings/Module1Sounds.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -107,7 +107,7 @@ void frmMain::cmdBurst_Click()
 void frmMain::cmdBurst_MouseDown(int button, int, float, float)
 {
     if (button == buttons::kMouseRight)
-        mnuburstframes->popup(QCursor::pos());
+        mnuburstframes->popup(buttons::popupPoint());
 }
 
 void frmMain::mnuburstframes_Click()

@@ -4,6 +4,7 @@
 #include "buttons/ButtonPress.h"
 #include "buttons/PropertyBag.h"
 #include "buttons/StyledButton.h"
+#include "platform/lists/ListKeys.h"
 #include "viewer/EffectButtons.h"
 
 #include <QLabel>
@@ -60,7 +61,12 @@ void FrmBlend::buildControls()
 
 void FrmBlend::connectHandlers()
 {
-    connect(File2, &QListWidget::itemClicked, this, [this] { File2_Click(); });
+    // A file chosen by the mouse, the arrow keys or an assistive tool is loaded.
+    platform::currentFollowsSelection(File2);
+    connect(File2, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            File2_Click();
+    });
     // The blend runs for Space, Enter, the access key and an assistive tool's press
     // too, as the left button.
     buttons::connectMouseDown(cmdDoTheBlend, this,

@@ -34,6 +34,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -248,12 +249,28 @@ void frmPrint::OptOrient_MouseUp(int Index, int Button)
 
 void frmPrint::HScroll1_Change(int Index)
 {
-    QScrollBar* bar = HScroll1[Index];
-    bar->setEnabled(false);
-    Label3[Index]->setText(marginLabelText(bar->value()));
-    LoadItForPrint(Label3[0]->text().toInt(), Label3[1]->text().toInt());
-    bar->setEnabled(true);
-    bar->setFocus();
+    // The bar stays enabled while the page is laid out again: a disabled bar would hand
+    // the focus to the other one, and a held arrow key would then move that margin. A
+    // change that comes during the layout's yield is laid out when it ends.
+    if (layingOutMargins_)
+        return;
+    const QScopedValueRollback busy(layingOutMargins_, true);
+    for (;;) {
+        bool changed = false;
+        for (size_t i = 0; i < HScroll1.size(); ++i) {
+            const QString text = marginLabelText(HScroll1[i]->value());
+            if (Label3[i]->text() != text) {
+                Label3[i]->setText(text);
+                changed = true;
+            }
+        }
+        if (!changed)
+            break;
+        LoadItForPrint(Label3[0]->text().toInt(), Label3[1]->text().toInt());
+    }
+    // The bar the user moved keeps the focus; the window's loading moves no focus.
+    if (isVisible())
+        HScroll1[Index]->setFocus();
 }
 
 void frmPrint::Form_Resize()

@@ -155,6 +155,8 @@ private:
     // into an existing file asks again.
     QString replaceAllowed_;
     bool mayReplacePdf();
+    // Set while a margin change lays the page out again (it yields meanwhile).
+    bool layingOutMargins_ = false;
     bool unloaded_ = false;
     bool loading_ = true;
 };

@@ -75,9 +75,11 @@ void frmPrint::buildControls()
     picZoom->setObjectName("picZoom");
     vbarScroller = new QScrollBar(Qt::Vertical, this);
     vbarScroller->setObjectName("vbarScroller");
+    vbarScroller->setAccessibleName("Scroll preview up and down");
     vbarScroller->resize(kScrollerThickness, 100);
     hbarScroller = new QScrollBar(Qt::Horizontal, this);
     hbarScroller->setObjectName("hbarScroller");
+    hbarScroller->setAccessibleName("Scroll preview left and right");
     hbarScroller->resize(100, kScrollerThickness);
 
     Picture1 = new QWidget(this);

@@ -162,6 +162,8 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The Menu key on a control without a menu of its own opens the picture's menu there.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Controls

@@ -376,7 +376,10 @@ void frmViewer::connectHandlers()
     connectMouseDown(cmdMPbegin, this, handler(&frmViewer::cmdMPbegin_MouseDown));
     connectMouseDown(cmdMPend, this, handler(&frmViewer::cmdMPend_MouseDown));
     connect(cmdMediaPlayer, &StyledButton::Click, this, &frmViewer::cmdMediaPlayer_Click);
-    connect(scrlMovie, &QScrollBar::sliderMoved, this, &frmViewer::scrlMovie_Scroll);
+    // The user moves the bar by its thumb, the arrow keys, Page Up/Down, Home/End, a
+    // click in its trough or an assistive tool's value; each moves the video there.
+    // The position timer moves the thumb with its signals blocked.
+    connect(scrlMovie, &QScrollBar::valueChanged, this, &frmViewer::scrlMovie_Scroll);
     connect(tmrPosition, &QTimer::timeout, this, &frmViewer::tmrPosition_Timer);
     connect(tmrVideoStatus, &QTimer::timeout, this, &frmViewer::tmrVideoStatus_Timer);
     connect(cmdSlide, &StyledButton::Click, this, &frmViewer::cmdSlide_Click);

@@ -2,7 +2,9 @@
 // refresh, the file manager, the Delete key and the two pop-up menus.
 #include "viewer/frmViewer.h"
 
+#include "buttons/KeyboardPolicy.h"
 #include "buttons/StyledButton.h"
+
 #include "core/MouseButtonCodes.h"
 #include "platform/files/FileOperations.h"
 #include "platform/lists/DirListBox.h"
@@ -13,7 +15,7 @@
 #include "viewer/PictureBox.h"
 #include "viewer/ViewerFileOps.h"
 
-#include <QCursor>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -263,11 +265,22 @@ void frmViewer::File1_MouseDown(int Button, int, float, float)
     mnuOpenPaint->setEnabled(selected && !video);
     mnuOpenIrfan->setEnabled(selected);
     if (Button == buttons::kMouseRight)
-        menu->popup(QCursor::pos());
+        menu->popup(buttons::popupPoint());
+}
+
+void frmViewer::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse's right button opens the picture's menu only over the picture.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Image1_MouseDown(buttons::kMouseRight, 0, 0, 0);
 }
 
 void frmViewer::Image1_MouseDown(int Button, int, float, float)
 {
     if (Button == buttons::kMouseRight)
-        menu2->popup(QCursor::pos());
+        menu2->popup(buttons::popupPoint());
 }

@@ -2,6 +2,7 @@
 // with the delay chosen in cmdSlide's menu.
 #include "viewer/frmViewer.h"
 
+#include "buttons/KeyboardPolicy.h"
 #include "buttons/StyledButton.h"
 #include "core/MouseButtonCodes.h"
 #include "platform/lists/FileListBox.h"
@@ -10,7 +11,6 @@
 #include "viewer/PictureReader.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -39,7 +39,7 @@ void frmViewer::InitSlideTiming()
 void frmViewer::cmdSlide_MouseDown(int Button, int, float, float)
 {
     if (Button == buttons::kMouseRight)
-        mnu3slidetiming->popup(QCursor::pos());
+        mnu3slidetiming->popup(buttons::popupPoint());
 }
 
 void frmViewer::mnu3slidetiming_Click()

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
 
@@ -218,6 +219,7 @@ void frmViewer::tmrPosition_Timer()
     QString reply;
     mciSendString("status AVIvideo position", &reply);
     const long scale = progressScale(TimeofScene());
+    const QSignalBlocker followingPlayback(scrlMovie);
     scrlMovie->setMaximum(int(scale));
     progressPosition_ = long(replyNumber(reply));
     imgProgress->resize(int(progressPosition_ * picProgress->width() / scale), imgProgress->height());

@@ -179,6 +179,8 @@ TEST(HotKeys, FixedKeysByCodeShiftAndRecording)
         {113, 1, false, HotKey::Start},  // every line tests the key alone
         {114, 0, false, HotKey::Snapshot},
         {121, 0, false, HotKey::Stop},
+        {121, 2, false, HotKey::Stop},  // Ctrl+F10
+        {121, 1, false, HotKey::None},  // Shift+F10 opens the context menu instead
         {67, 6, false, HotKey::Snapshot},  // Ctrl+Alt+C
         {67, 7, false, HotKey::None},      // Ctrl+Shift+Alt+C
         {67, 2, false, HotKey::None},

@@ -6,6 +6,7 @@ screen reader's press of a button that opens a modal window returns at once."""
 import os
 import re
 import struct
+import time
 import unittest
 import zlib
 
@@ -28,22 +29,27 @@ def write_bmp(path, width=32, height=24):
         f.write(header + info + pixels)
 
 
-class Keyboard(e2e.TestCase):
-    # -- helpers -------------------------------------------------------------
+class KeyboardHelpers:
+    """What the keyboard cases share (no cases of its own)."""
 
     def focused(self, app, window):
         """The control that has the keyboard focus in a window (the innermost focused
         object), or None."""
         import pyatspi
 
-        found = None
+        # A list reports its current entry focused even while another control has
+        # the focus; the control itself is what counts.
+        found, entry = None, None
         for node in e2e.walk(app.a11y_window(window)):
             try:
                 if node.getState().contains(pyatspi.STATE_FOCUSED):
-                    found = node
+                    if node.getRoleName() in ("list item", "table cell", "tree item"):
+                        entry = entry or node
+                    else:
+                        found = node
             except Exception:
                 continue
-        return found
+        return found or entry
 
     def tab_to(self, app, window_title, name, role, limit=80):
         """Presses Tab in the window until the control named `name` has the focus."""
@@ -78,6 +84,20 @@ class Keyboard(e2e.TestCase):
     def assert_all_named(self, app, window_title):
         missing = self.unnamed(app, window_title)
         self.assertEqual(missing, [], f"controls without a name in '{window_title}': {missing}")
+
+    def select_first_file(self, app, viewer, name=r"shot\.bmp"):
+        self.tab_to(app, viewer, "Files", "list")
+        self.desktop.key("Home", window=app.wait_window(viewer))
+        e2e.wait_for(lambda: re.search(name, self.viewer_caption(app, viewer)), 10,
+                     "the picture chosen by keyboard is not shown")
+
+    def viewer_caption(self, app, viewer):
+        return " ".join(name for role, name, _ in app.dump(app.a11y_window(viewer)))
+
+
+class OpeningCases(KeyboardHelpers):
+    """Every window opened and closed without the mouse; OK, Cancel and Save As by keyboard."""
+    # -- helpers -------------------------------------------------------------
 
     def open_and_close(self, app, title, open_by_key, close_by_key, open_by_tool, close_by_tool,
                        parent=e2e.MAIN_TITLE):
@@ -213,15 +233,6 @@ class Keyboard(e2e.TestCase):
         took = app.press("File", window="^Print Preview$")
         return took + app.press("Close", role="menu item", window="^Print Preview$")
 
-    def select_first_file(self, app, viewer):
-        self.tab_to(app, viewer, "Files", "list")
-        self.desktop.key("Home", window=app.wait_window(viewer))
-        e2e.wait_for(lambda: re.search(r"shot\.bmp", self.viewer_caption(app, viewer)), 10,
-                     "the picture chosen by keyboard is not shown")
-
-    def viewer_caption(self, app, viewer):
-        return " ".join(name for role, name, _ in app.dump(app.a11y_window(viewer)))
-
     def test_setup_ok_and_cancel_by_keyboard(self):
         app = self.start()
         ini_before = app.read_ini()
@@ -282,6 +293,170 @@ class Keyboard(e2e.TestCase):
         app.press("Cancel", role="push button", window="^Setup$")
         app.wait_window_gone("^Setup$")
         self.assertEqual(app.stop(), 0)
+
+
+
+class KeyboardOnlyCases(KeyboardHelpers):
+    """What only the mouse could do before: walking the folder chooser, a blend, the
+    movie bar; and presses through the accessibility bus on a window that a modal
+    window blocks."""
+
+    def stays(self, condition, seconds, message):
+        """Fails with `message` if `condition` becomes true within `seconds`."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.assertFalse(condition(), message)
+            time.sleep(0.1)
+
+    def text_of(self, node):
+        return node.queryText().getText(0, -1)
+
+    def pixel(self, node):
+        """The colour (r, g, b) in the middle of an accessible object on the screen."""
+        x, y, w, h = e2e.extents(node)
+        shot = os.path.join(self.desktop.root, f"pixel-{time.monotonic_ns()}.png")
+        self.desktop.screenshot(shot)
+        out = self.desktop.run(["convert", shot, "-format", f"%[fx:int(255*p{{{x + w // 2},{y + h // 2}}}.r)] "
+                                f"%[fx:int(255*p{{{x + w // 2},{y + h // 2}}}.g)] "
+                                f"%[fx:int(255*p{{{x + w // 2},{y + h // 2}}}.b)]", "info:"])
+        return tuple(int(v) for v in out.split())
+
+    def test_presses_through_the_bus_on_a_window_a_modal_window_blocks_do_nothing(self):
+        app = self.start("/start")
+        e2e.wait_for(lambda: not self.desktop.pixels_uniform(app.main_window()), 15,
+                     "the preview did not start")
+        blockers = [
+            ("Save As", lambda: app.press(r"Save As\.\.\.", role="push button", window=e2e.MAIN_TITLE),
+             "^Save Single Frame as Picture$"),
+            ("Setup", lambda: app.key("alt+u"), "^Setup$"),
+            ("the viewer", lambda: app.key("alt+e"), "^Viewer/Editor$"),
+        ]
+        for what, open_it, title in blockers:
+            with self.subTest(blocked_by=what):
+                open_it()
+                dialog = app.wait_window(title)
+                for name in ("Record", "Set&up", "SnapShot"):
+                    app.press(name.replace("&", ""), role="push button", window=e2e.MAIN_TITLE)
+                self.stays(lambda: app.files("CamVideos", r".+\.avi") or app.files("CamSnapshots", r".+")
+                           or (title != "^Setup$" and self.desktop.find_window("^Setup$")),
+                           2.0, f"a press on the main window behind {what} was carried out")
+                app.key("Escape", window=dialog)
+                app.wait_window_gone(title)
+        # Unblocked, the same press works.
+        app.press("Setup", role="push button", window=e2e.MAIN_TITLE)
+        app.key("Escape", window=app.wait_window("^Setup$"))
+        app.wait_window_gone("^Setup$")
+        self.assertEqual(app.stop(), 0)
+
+    def test_setup_browse_by_return_and_the_folder_chooser_walked_by_keyboard(self):
+        app = self.program()
+        os.makedirs(app.path("CamSnapshots", "deeper"), exist_ok=True)
+        app.launch()
+        ini_before = app.read_ini()
+        app.key("alt+u")
+        setup = app.wait_window("^Setup$")
+        self.tab_to(app, "^Setup$", "Browse for the snapshots folder", "push button")
+        self.desktop.key("Return", window=setup)
+        chooser_title = "^Select your picture folder$"
+        chooser = app.wait_window(chooser_title)
+        self.assertIsNotNone(self.desktop.find_window("^Setup$"), "Return on the browse button closed Setup")
+        self.assertEqual(app.read_ini(), ini_before, "Return on the browse button saved the settings")
+        # Into the subfolder: the folder list's last entry, opened by Return.
+        self.tab_to(app, chooser_title, "Folders", "list")
+        self.desktop.key("End", "Return", window=chooser)
+        e2e.wait_for(lambda: any(name.endswith("/CamSnapshots/deeper")
+                                 for _, name, _ in app.dump(app.a11y_window(chooser_title))), 10,
+                     "Return in the folder list did not open the subfolder")
+        self.assertIsNotNone(self.desktop.find_window(chooser_title),
+                             "Return in the folder list confirmed the chooser")
+        # OK by Tab and Return writes the folder into the setup box.
+        self.tab_to(app, chooser_title, "OK", "push button")
+        self.desktop.key("Return", window=chooser)
+        app.wait_window_gone(chooser_title)
+        box = app.find("Snapshots", role="text", window="^Setup$")
+        e2e.wait_for(lambda: self.text_of(box).endswith("/CamSnapshots/deeper"), 10,
+                     "OK did not put the chosen folder into the snapshots box")
+        app.key("Escape", window=setup)
+        app.wait_window_gone("^Setup$")
+        self.assertEqual(app.read_ini(), ini_before)
+        self.assertEqual(app.stop(), 0)
+
+    def test_a_blend_made_by_keyboard_alone(self):
+        app = self.program()
+        write_bmp(app.path("CamSnapshots", "a_shot.bmp"))  # red | blue
+        partner = app.path("CamSnapshots", "b_partner.bmp")
+        write_bmp(partner)
+        # The partner is green all over.
+        self.desktop.run(["convert", partner, "-fill", "rgb(0,255,0)", "-colorize", "100", "BMP3:" + partner])
+        app.launch()
+        viewer = "^Viewer/Editor$"
+        app.key("alt+e")
+        wid = app.wait_window(viewer)
+        self.select_first_file(app, viewer, r"a_shot\.bmp")
+        self.tab_to(app, viewer, "Blend", "push button")
+        self.desktop.key("space", window=wid)
+        self.tab_to(app, viewer, "Select file to blend", "list")
+        self.desktop.key("Down", window=wid)
+        blend = app.find("Gamma Blend Now", role="push button", window=viewer)
+        import pyatspi
+        e2e.wait_for(lambda: blend.getState().contains(pyatspi.STATE_ENABLED), 10,
+                     "choosing the partner by keyboard did not enable Gamma Blend Now")
+        self.tab_to(app, viewer, "Gamma Blend Now", "push button")
+        self.desktop.key("Return", window=wid)
+        # Save the blend by keyboard and read it back: red and green mixed, blue and green mixed.
+        self.tab_to(app, viewer, r"Save As\.\.\.", "push button")
+        self.desktop.key("Return", window=wid)
+        file_dialog = app.wait_window("^Save Picture$")
+        target = os.path.join(app.case_root, "blended.bmp")
+        self.desktop.key("ctrl+a", window=file_dialog)
+        self.desktop.type(target)
+        self.desktop.key("Return")
+        e2e.wait_for(lambda: os.path.isfile(target) and os.path.getsize(target) > 0, 20, "the blend was not saved")
+        colours = self.desktop.run(["convert", target, "-format",
+                                    "%[pixel:p{2,2}] %[pixel:p{29,2}]", "info:"]).split()
+        self.assertEqual(len(colours), 2)
+        for colour, expected in zip(colours, ((128, 128, 0), (0, 128, 128))):
+            got = tuple(int(v) for v in re.findall(r"\d+", colour)[:3])
+            for g, e in zip(got, expected):
+                self.assertLessEqual(abs(g - e), 2, f"blended pixel {colour}, expected about {expected}")
+        app.key("Escape", window=app.wait_window(viewer))
+        app.wait_window_gone(viewer)
+        self.assertEqual(app.stop(), 0)
+
+    def test_the_movie_bar_seeks_by_keyboard(self):
+        app = self.program()
+        clip = app.path("CamVideos", "clip.avi")
+        os.makedirs(os.path.dirname(clip), exist_ok=True)
+        # Eight seconds: red for the first four, blue for the last four.
+        self.desktop.run(["ffmpeg", "-v", "error", "-nostdin", "-f", "lavfi", "-i",
+                          "color=c=red:s=160x120:r=10:d=4", "-f", "lavfi", "-i",
+                          "color=c=blue:s=160x120:r=10:d=4", "-filter_complex", "[0][1]concat=n=2:v=1",
+                          "-c:v", "mjpeg", "-q:v", "3", clip], timeout=60)
+        app.launch()
+        viewer = "^Viewer/Editor$"
+        app.key("alt+e")
+        wid = app.wait_window(viewer)
+        app.press("Videos", role="radio button", window=viewer)
+        self.select_first_file(app, viewer, r"clip\.avi")
+        # Looped play is the play button's right click: the Menu key gives it.
+        self.tab_to(app, viewer, "Play", "push button")
+        self.desktop.key("Menu", window=wid)
+        movie = app.find("Movie", window=viewer)
+        e2e.wait_for(lambda: self.pixel(movie)[0] > 200, 10, "the clip does not play (no red picture)")
+        self.tab_to(app, viewer, "Movie position", "scroll bar")
+        # End seeks to the end and pauses there; Home seeks to the start and plays on.
+        self.desktop.key("End", window=wid)
+        e2e.wait_for(lambda: self.pixel(movie)[2] > 200, 5, "End on the movie bar did not seek to the end")
+        self.desktop.key("Home", window=wid)
+        e2e.wait_for(lambda: self.pixel(movie)[0] > 200, 5, "Home on the movie bar did not seek to the start")
+        app.key("Escape", window=wid)
+        app.wait_window_gone(viewer)
+        self.assertEqual(app.stop(), 0)
+
+
+class Keyboard(OpeningCases, KeyboardOnlyCases, e2e.TestCase):
+    """One desktop for every case of this file: the accessibility bus is joined once
+    per process."""
 
 
 if __name__ == "__main__":

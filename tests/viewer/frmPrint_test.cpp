@@ -584,3 +584,30 @@ TEST(frmPrint, EveryControlHasANameAndTabReachesIt)
     EXPECT_EQ(keyboard::unnamedControls(&w), "");
     EXPECT_EQ(keyboard::unreachedByTab(&w), "");
 }
+
+TEST(frmPrint, TheFirstFocusIsOnNoMarginBarAndAnArrowOnOneBarNeverMovesTheOther)
+{
+    PrintHarness h;
+    frmPrint& w = h.open();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* left = child<QScrollBar>(w, "HScroll1_0");
+    auto* top = child<QScrollBar>(w, "HScroll1_1");
+    QWidget* first = QApplication::focusWidget();
+    EXPECT_NE(first, left);
+    EXPECT_NE(first, top);
+
+    // A held arrow: presses come while the page is laid out again.
+    left->setFocus();
+    const int topBefore = top->value();
+    const int leftBefore = left->value();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyPress(left, Qt::Key_Right, Qt::NoModifier);
+    QTest::keyRelease(left, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), left);
+    EXPECT_EQ(top->value(), topBefore);
+    EXPECT_EQ(left->value(), leftBefore + 5 * left->singleStep());
+    EXPECT_EQ(child<QLabel>(w, "Label3_0")->text(), QString("%1").arg(left->value(), 4, 10, QChar('0')));
+    EXPECT_EQ(child<QLabel>(w, "Label3_1")->text(), QString("%1").arg(topBefore, 4, 10, QChar('0')));
+}

@@ -1,6 +1,7 @@
 #include "platform/lists/DirListBox.h"
 
 #include "platform/lists/FileListing.h"
+#include "platform/lists/ListKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,9 +96,11 @@ QString DirListBox::pathOfRow(int row) const
     return row < ancestors_.size() ? ancestors_.value(row) : subfolders_.value(row - ancestors_.size());
 }
 
+bool DirListBox::event(QEvent* event) { return claimsReturn(event) || QListWidget::event(event); }
+
 void DirListBox::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+    if (isPlainReturn(*event) && currentRow() >= 0) {
         open(currentRow());
         return;
     }

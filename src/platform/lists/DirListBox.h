@@ -34,6 +34,7 @@ signals:
     void Refused(const QString& path, const QString& reason);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

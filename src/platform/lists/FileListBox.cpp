@@ -1,7 +1,9 @@
 #include "platform/lists/FileListBox.h"
 
 #include "platform/lists/FileListing.h"
+#include "platform/lists/ListKeys.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +18,7 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
             emit Click();
     });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
+    currentFollowsSelection(this);
 }
 
 Result FileListBox::setPath(const QString& path)
@@ -93,6 +96,32 @@ void FileListBox::focusInEvent(QFocusEvent* event)
             clearSelection();
     }
     filling_ = false;
+}
+
+bool FileListBox::event(QEvent* event) { return claimsReturn(event) || QListWidget::event(event); }
+
+void FileListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (isPlainReturn(*event)) {
+        event->accept();
+        if (currentRow() >= 0 && !event->isAutoRepeat())
+            emit DblClick();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void FileListBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse's right button was already reported by mousePressEvent.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(viewport()->mapFrom(this, event->pos())),
+                      QPointF(event->globalPos()), Qt::RightButton, Qt::RightButton, event->modifiers());
+    emit MouseDown(&press);
 }
 
 void FileListBox::keyReleaseEvent(QKeyEvent* event)

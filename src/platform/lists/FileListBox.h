@@ -15,6 +15,8 @@ namespace platform {
 // ListIndex -1 means no file is selected. Click comes when the selection changes
 // (by the user or by setting ListIndex) and when the user clicks the selected
 // file again; setting Path or Refresh re-reads the folder and selects nothing.
+// Return on the selected file raises DblClick, as a double click does; the Menu
+// key raises MouseDown with the right button at the selected file.
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -41,6 +43,9 @@ signals:
     void MouseDown(QMouseEvent* event);
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     // The focus coming back (a message box closed) selects nothing: the list
