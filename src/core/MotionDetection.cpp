@@ -3,7 +3,6 @@
 #include "core/SaveModes.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace automation {
 
@@ -11,14 +10,22 @@ namespace {
 
 constexpr int32_t kMotionScale = 250000;
 
-// |a + b| / 2 rounded to the nearest whole number, halves to the even neighbour.
-int32_t averageHalfEven(int32_t a, int32_t b)
+int32_t middleOf(int32_t a, int32_t b, int32_t c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
+// The tick's filtered value: the middle one of the last three values, where the
+// values before a fresh start count as the first one after it.
+int32_t filtered(const MotionHistory& h, int32_t value)
 {
-    const int64_t sum = std::llabs(int64_t(a) + b);
-    int64_t half = sum / 2;
-    if (sum % 2 != 0 && half % 2 != 0)
-        ++half;
-    return int32_t(half);
+    const int32_t older = h.recentCount == 2 ? h.recent[0] : h.recentCount == 1 ? h.recent[1] : value;
+    const int32_t previous = h.recentCount >= 1 ? h.recent[1] : value;
+    return middleOf(older, previous, value);
+}
+
+void remember(MotionHistory& h, int32_t value)
+{
+    h.recent[0] = h.recent[1];
+    h.recent[1] = value;
+    h.recentCount = int16_t(std::min(int(h.recentCount) + 1, int(h.recent.size())));
 }
 
 }  // namespace
@@ -39,25 +46,21 @@ int32_t gridValue(const MotionGrid& grid)
 bool addToHistory(MotionHistory& history, int32_t value, bool noiseReduction)
 {
     const int cycle = noiseReduction ? 3 : 2;
-    history.values[std::clamp<int>(history.index, 0, int(history.values.size()) - 1)] = value;
+    const int32_t seen = noiseReduction ? filtered(history, value) : value;
+    remember(history, value);
+    history.values[std::clamp<int>(history.index, 0, int(history.values.size()) - 1)] = seen;
     ++history.index;
     if (history.index < cycle)
         return false;
+    history.cycleTicks = int16_t(cycle);
     history.index = 0;
-    if (noiseReduction) {
-        auto& v = history.values;
-        v[0] = averageHalfEven(v[0], v[2]);
-        v[1] = averageHalfEven(v[1], v[2]);
-    }
-    history.previousLast = history.cycleLast;
-    history.cycleLast = history.values[1];
     return true;
 }
 
 void forgetEarlierCycles(MotionHistory& history)
 {
-    history.previousLast.reset();
-    history.cycleLast.reset();
+    history.reference.reset();
+    history.recentCount = 0;
 }
 
 bool warmingUp(int16_t& motionWarmup, bool motionRecordMode)
@@ -74,20 +77,32 @@ int32_t motionThreshold(int motionSensing) { return kMotionScale / (clampSensiti
 
 bool isMotion(const MotionHistory& history, int motionSensing)
 {
-    const int64_t threshold = motionThreshold(motionSensing);
-    const int64_t first = history.values[0];
-    if (std::llabs(first - history.values[1]) > threshold)
-        return true;
-    return history.previousLast && std::llabs(first - *history.previousLast) > threshold;
+    if (history.cycleTicks < 1)
+        return false;
+    int64_t low = history.reference.value_or(history.values[0]);
+    int64_t high = low;
+    for (int i = 0; i < std::min<int>(history.cycleTicks, int(history.values.size())); ++i) {
+        low = std::min<int64_t>(low, history.values[i]);
+        high = std::max<int64_t>(high, history.values[i]);
+    }
+    return high - low > motionThreshold(motionSensing);
+}
+
+void closeCycle(MotionHistory& history)
+{
+    if (history.cycleTicks >= 1)
+        history.reference = history.values[std::min<int>(history.cycleTicks, int(history.values.size())) - 1];
 }
 
 MotionOutcome motionStep(MotionHistory& history, int16_t& motionWarmup, int32_t value, const SettingsModel& s)
 {
     if (!addToHistory(history, value, s.NoiseReduction != 0))
         return MotionOutcome::Collecting;
+    const bool motion = isMotion(history, s.MotionSensing);
+    closeCycle(history);
     if (warmingUp(motionWarmup, s.MotionRecordMode != 0))
         return MotionOutcome::WarmingUp;
-    return isMotion(history, s.MotionSensing) ? MotionOutcome::Motion : MotionOutcome::Quiet;
+    return motion ? MotionOutcome::Motion : MotionOutcome::Quiet;
 }
 
 std::optional<int> quietTitleMode(const SettingsModel& s, bool stopEnabled)

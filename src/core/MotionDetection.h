@@ -30,23 +30,38 @@ int clampSensitivity(int motionSensing);
 // the history.
 int32_t gridValue(const MotionGrid& grid);
 
-// The last grid values of one cycle and the slot the next tick writes, with the last
-// tested value of the cycles before: a change that falls between two cycles is seen by
-// comparing a cycle's first value with the previous cycle's last one.
+// The history of grid values. A tick adds one value; two ticks make a cycle, three
+// with the noise filter, and only a complete cycle is tested.
+//
+// The contract of the test: a change of more than the threshold that lasts is
+// reported exactly once, in the cycle in which it is seen, wherever it falls against
+// the ticks and cycles. Without the noise filter a change that does not last (one
+// tick) is reported as well; it is two changes, there and back, so it may be
+// reported twice. With the filter a change is seen only once it has lasted: each
+// tick's filtered value is the middle one of the last three values, so a value that
+// differs from both of its neighbours (a change gone by the next tick) never shows,
+// and a change that lasts shows one tick later, at its full size.
+//
+// A cycle is compared with the reference, the filtered value that ended the cycle
+// before: motion when the filtered values of the cycle and the reference lie more
+// than the threshold apart (the largest minus the smallest). The cycle's last filtered value becomes the next
+// reference, so a change is never compared with itself a second time.
 struct MotionHistory {
-    std::array<int32_t, 4> values{};
-    int16_t index = 0;
-    std::optional<int32_t> previousLast;  // slot 1 of the cycle before the last complete one
-    std::optional<int32_t> cycleLast;     // slot 1 of the last complete cycle
+    std::array<int32_t, 4> values{};   // the filtered values of the cycle so far
+    int16_t index = 0;                 // the slot the next tick writes
+    int16_t cycleTicks = 0;            // the values of the last complete cycle
+    std::array<int32_t, 2> recent{};   // the last two unfiltered values, older first
+    int16_t recentCount = 0;           // how many of them there are (0 after forgetting)
+    std::optional<int32_t> reference;  // the last filtered value of the cycle before
 };
 
 // Stores a tick's value. True when the cycle is complete (2 ticks, 3 with the noise
-// filter); the slot index then starts again and the filter has averaged slots 0 and 1
-// with slot 2. The completed cycle's last value becomes the one the next cycle's first
-// value is compared with.
+// filter); the slot index then starts again.
 bool addToHistory(MotionHistory& history, int32_t value, bool noiseReduction);
 
-// The detector was armed again: its first cycle is not compared with one from before.
+// The detector starts afresh (armed again, or held outside the time window): its
+// first cycle is compared within itself, and the filter does not reach into the
+// values from before (the first value after the start stands in for them).
 void forgetEarlierCycles(MotionHistory& history);
 
 // Motion-record mode tests no cycle until its fifth: counts the cycle (up to 5) and
@@ -56,9 +71,12 @@ bool warmingUp(int16_t& motionWarmup, bool motionRecordMode);
 
 // 250000 \ (sensitivity + 1).
 int32_t motionThreshold(int motionSensing);
-// Motion when the two values of the complete cycle differ by more than the threshold,
-// or its first value differs that much from the previous cycle's last value.
+// Motion when a filtered value of the cycle just completed and the reference, or two
+// filtered values of the cycle, differ by more than the threshold. The first cycle
+// after a fresh start has no reference and is compared within itself.
 bool isMotion(const MotionHistory& history, int motionSensing);
+// Ends the test of a complete cycle: its last filtered value becomes the reference.
+void closeCycle(MotionHistory& history);
 
 // What one detector tick found.
 enum class MotionOutcome {

@@ -4,47 +4,69 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 #include <vector>
 
 using namespace automation;
+
+// Ticks `values` through a detector armed afresh and counts the motions it reports.
+int motionsIn(const std::vector<int32_t>& values, bool filter, int sensitivity)
+{
+    SettingsModel s;
+    s.NoiseReduction = filter ? 1 : 0;
+    s.MotionSensing = int16_t(sensitivity);
+    MotionHistory h;
+    forgetEarlierCycles(h);
+    int16_t warmup = 0;
+    int motions = 0;
+    for (const int32_t v : values)
+        if (motionStep(h, warmup, v, s) == MotionOutcome::Motion)
+            ++motions;
+    return motions;
+}
 
 TEST(MotionDetection, ThresholdsBySensitivity)
 {
     const int32_t thresholds[kSensitivityCount] = {250000, 125000, 83333, 62500, 50000, 41666, 35714};
     for (int s = 0; s < kSensitivityCount; ++s) {
         EXPECT_EQ(motionThreshold(s), thresholds[s]);
-        MotionHistory h;
-        h.values = {1000, 1000 + thresholds[s], 0, 0};
-        EXPECT_FALSE(isMotion(h, s)) << "at the threshold, sensitivity " << s;
-        h.values = {1000 + thresholds[s] + 1, 1000, 0, 0};
-        EXPECT_TRUE(isMotion(h, s)) << "one above, sensitivity " << s;
+        for (const bool filter : {false, true}) {
+            const std::vector<int32_t> at(12, 1000), above(12, 1000);
+            std::vector<int32_t> stepAt = at, stepAbove = above;
+            for (size_t i = 6; i < 12; ++i) {
+                stepAt[i] = 1000 + thresholds[s];
+                stepAbove[i] = 1000 + thresholds[s] + 1;
+            }
+            EXPECT_EQ(motionsIn(stepAt, filter, s), 0) << "at the threshold, sensitivity " << s;
+            EXPECT_EQ(motionsIn(stepAbove, filter, s), 1) << "one above, sensitivity " << s;
+        }
     }
     EXPECT_EQ(motionThreshold(-1), 250000);
     EXPECT_EQ(motionThreshold(9), 35714);
 }
 
-TEST(MotionDetection, HistoryCyclesWithAndWithoutTheNoiseFilter)
+TEST(MotionDetection, HistoryCyclesAndTheFilteredValues)
 {
     const struct {
         bool filter;
         std::vector<int32_t> ticks;
         std::vector<bool> complete;
-        int32_t first, second;  // slots 0 and 1 after the last tick
+        std::vector<int32_t> filtered;  // the cycle's values after the last tick
     } rows[] = {
-        {false, {100, 70000}, {false, true}, 100, 70000},
-        {false, {5, 6, 7}, {false, true, false}, 7, 6},  // the next cycle refills slot 0
-        {true, {100, 200, 300}, {false, false, true}, 200, 250},
-        {true, {1, 4, 2}, {false, false, true}, 2, 3},      // 1.5 -> 2, 3.0 -> 3
-        {true, {3, 2, 2}, {false, false, true}, 2, 2},      // 2.5 -> 2 (halves to even)
-        {true, {4, 9, 3}, {false, false, true}, 4, 6},      // 3.5 -> 4, 6
-        {true, {-3, 0, -4}, {false, false, true}, 4, 2},    // the magnitude is averaged
+        {false, {100, 70000}, {false, true}, {100, 70000}},
+        {false, {5, 6, 7}, {false, true, false}, {7, 6}},        // the next cycle refills slot 0
+        {true, {100, 200, 300}, {false, false, true}, {100, 100, 200}},  // the values before count as the first
+        {true, {10, 10, 10, 90, 10, 10}, {false, false, true, false, false, true}, {10, 10, 10}},  // one tick is kept out
+        {true, {10, 10, 10, 90, 90, 90}, {false, false, true, false, false, true}, {10, 90, 90}},  // a lasting one shows a tick late
+        {true, {10, 10, 90, 10, 10, 10}, {false, false, true, false, false, true}, {10, 10, 10}},  // also across the cycles
+        {true, {-3, 0, -4}, {false, false, true}, {-3, -3, -3}},
     };
     for (const auto& r : rows) {
         MotionHistory h;
         for (size_t i = 0; i < r.ticks.size(); ++i)
             EXPECT_EQ(addToHistory(h, r.ticks[i], r.filter), r.complete[i]) << "tick " << i;
-        EXPECT_EQ(h.values[0], r.first);
-        EXPECT_EQ(h.values[1], r.second);
+        for (size_t i = 0; i < r.filtered.size(); ++i)
+            EXPECT_EQ(h.values[i], r.filtered[i]) << "slot " << i << ", filter " << r.filter << ", first tick " << r.ticks[0];
     }
 }
 
@@ -62,23 +84,69 @@ TEST(MotionDetection, WarmupHoldsTheFirstFourCyclesAndStopsCountingAtFive)
     EXPECT_EQ(warmup, 0);
 }
 
-TEST(MotionDetection, ALastingChangeIsSeenWhereverItFallsAgainstTheCycle)
+TEST(MotionDetection, ChangesJustAboveTheThresholdAtEveryPhaseLastingAndPassing)
 {
-    // A change from one still picture to another, at every tick of a few cycles: with
-    // the old within-cycle test alone, a change that fell on a cycle's first tick was
-    // never seen.
-    constexpr int32_t kBefore = 0, kAfter = 400000;  // far above the threshold, also halved by the filter
-    for (const bool filter : {false, true}) {
-        const int cycle = filter ? 3 : 2;
-        for (int at = 1; at < 4 * cycle; ++at) {
-            MotionHistory h;
-            int motions = 0;
-            for (int tick = 0; tick < 6 * cycle; ++tick)
-                if (addToHistory(h, tick < at ? kBefore : kAfter, filter) && isMotion(h, 3))
-                    ++motions;
-            EXPECT_GE(motions, 1) << "filter " << filter << ", change at tick " << at;
-            EXPECT_LE(motions, 2) << "filter " << filter << ", change at tick " << at;
+    // A change of the whole picture by a factor of the threshold, up or down, on a
+    // picture with a little noise, at every tick of two cycles. A lasting change is
+    // reported exactly once, with and without the filter; one that is gone by the
+    // next tick is kept out by the filter and reported without it. The first cycles
+    // after the detector was armed are among the phases.
+    enum class Kind { Lasting, Passing };
+    const double factors[] = {1.1, 1.2, 1.35, 1.5, 2.0, 3.0};
+    for (const int sensitivity : {0, 3, 6}) {
+        const int32_t threshold = motionThreshold(sensitivity);
+        for (const bool filter : {false, true}) {
+            const int cycle = filter ? 3 : 2;
+            for (const double factor : factors) {
+                for (const int sign : {1, -1}) {
+                    for (const Kind kind : {Kind::Lasting, Kind::Passing}) {
+                        for (int at = 1; at < 5 * cycle; ++at) {
+                            std::vector<int32_t> values;
+                            for (int tick = 0; tick < 10 * cycle; ++tick) {
+                                const int32_t noise = int32_t((tick * 37 % 9 - 4) * int64_t(threshold) / 200);
+                                const bool changed = kind == Kind::Lasting ? tick >= at : tick == at;
+                                const int32_t change = changed ? int32_t(sign * factor * threshold) : 0;
+                                values.push_back(600000 + noise + change);
+                            }
+                            const int motions = motionsIn(values, filter, sensitivity);
+                            const std::string where = "sensitivity " + std::to_string(sensitivity) + ", filter " +
+                                                      std::to_string(filter) + ", " + std::to_string(sign * factor) +
+                                                      "x, " + (kind == Kind::Lasting ? "lasting" : "passing") +
+                                                      ", at tick " + std::to_string(at);
+                            if (kind == Kind::Lasting)
+                                EXPECT_EQ(motions, 1) << where;
+                            else if (filter)
+                                EXPECT_EQ(motions, 0) << where;
+                            else
+                                EXPECT_TRUE(motions == 1 || motions == 2) << where << ": " << motions;
+                        }
+                    }
+                }
+            }
         }
+    }
+}
+
+TEST(MotionDetection, BelowTheThresholdAndSlowChangesAreQuiet)
+{
+    // Changes of 0.9x the threshold, lasting or passing, and a drift of the same size
+    // per tick in small steps, are never reported.
+    for (const bool filter : {false, true}) {
+        const int32_t threshold = motionThreshold(3);
+        const int cycle = filter ? 3 : 2;
+        for (int at = 3 * cycle; at < 5 * cycle; ++at) {
+            std::vector<int32_t> lasting, passing;
+            for (int tick = 0; tick < 10 * cycle; ++tick) {
+                lasting.push_back(500000 + (tick >= at ? threshold * 9 / 10 : 0));
+                passing.push_back(500000 + (tick == at ? threshold * 9 / 10 : 0));
+            }
+            EXPECT_EQ(motionsIn(lasting, filter, 3), 0) << "filter " << filter << ", at " << at;
+            EXPECT_EQ(motionsIn(passing, filter, 3), 0) << "filter " << filter << ", at " << at;
+        }
+        std::vector<int32_t> drift;
+        for (int tick = 0; tick < 200; ++tick)
+            drift.push_back(100000 + tick * threshold / 10);
+        EXPECT_EQ(motionsIn(drift, filter, 3), 0) << "filter " << filter;
     }
 }
 
@@ -89,21 +157,31 @@ TEST(MotionDetection, AStillSceneNeverTriggersAndArmingAgainForgetsTheOldCycles)
         for (int tick = 0; tick < 600; ++tick)
             if (addToHistory(h, 123456, filter)) {
                 EXPECT_FALSE(isMotion(h, 6)) << "filter " << filter << ", tick " << tick;
+                closeCycle(h);
             }
     }
-    // Armed again after a pause in which the scene changed: the first cycle is compared
-    // with itself only.
-    MotionHistory h;
-    addToHistory(h, 0, false);
-    addToHistory(h, 0, false);
-    forgetEarlierCycles(h);
-    addToHistory(h, 900000, false);
-    ASSERT_TRUE(addToHistory(h, 900000, false));
-    EXPECT_FALSE(isMotion(h, 6));
-    // The cycle after it is compared with it again.
-    addToHistory(h, 0, false);
-    ASSERT_TRUE(addToHistory(h, 0, false));
-    EXPECT_TRUE(isMotion(h, 6));
+    // Armed again after a pause in which the scene changed: the first cycle is not
+    // compared with the one from before, and the filter does not reach into it.
+    for (const bool filter : {false, true}) {
+        SettingsModel s;
+        s.NoiseReduction = filter ? 1 : 0;
+        s.MotionSensing = 6;
+        MotionHistory h;
+        int16_t warmup = 0;
+        const int cycle = filter ? 3 : 2;
+        for (int tick = 0; tick < 2 * cycle; ++tick)
+            motionStep(h, warmup, 0, s);
+        forgetEarlierCycles(h);
+        for (int tick = 0; tick < cycle; ++tick)
+            EXPECT_EQ(motionStep(h, warmup, 900000, s), tick + 1 < cycle ? MotionOutcome::Collecting : MotionOutcome::Quiet);
+        for (int tick = 0; tick < 2 * cycle; ++tick)
+            EXPECT_NE(motionStep(h, warmup, 900000, s), MotionOutcome::Motion) << "filter " << filter;
+        // The cycles after it are compared with it again.
+        int motions = 0;
+        for (int tick = 0; tick < 3 * cycle; ++tick)
+            motions += motionStep(h, warmup, 0, s) == MotionOutcome::Motion;
+        EXPECT_EQ(motions, 1) << "filter " << filter;
+    }
 }
 
 TEST(MotionDetection, QuietTitleModeByTimerModeAndPreview)
