@@ -254,17 +254,18 @@ class MainWindow(e2e.TestCase):
 
 class MotionDetection(e2e.TestCase):
     """A lasting change of the whole picture is saved wherever it falls against the
-    detector's 500 ms tick; a still picture never is. The runs go side by side."""
+    detector's 500 ms tick, once, also when it is only just above the threshold and
+    the noise filter is on; a still picture never is. The runs go side by side."""
 
     PHASES = (4.0, 4.25, 4.5, 4.75, 5.125, 5.375, 5.625, 5.875)
 
-    def motion_run(self, scene):
+    def motion_run(self, scene, **settings):
         run = self.program()
         run.launch(env={"TOLVEX_SYNTH_FORMAT": "320x240", "TOLVEX_SYNTH_SCENE": scene})
         self.assertEqual(run.stop(), 0)
         # Motion save; the frames go through the program's own buffer file, not the
         # clipboard that the runs side by side on one desktop share.
-        set_ini(run, AutoRunMode=2, StreamSource=1)
+        set_ini(run, AutoRunMode=2, StreamSource=1, **settings)
         again = self.restart(run, "/start", env={"TOLVEX_SYNTH_FORMAT": "320x240", "TOLVEX_SYNTH_SCENE": scene})
         return again
 
@@ -283,6 +284,23 @@ class MotionDetection(e2e.TestCase):
         e2e.wait_for(lambda: time.monotonic() - started >= 60, 70, "the minute did not pass")
         self.assertEqual(self.pictures(still), [], "a still picture was taken for motion")
         self.assertEqual(still.stop(), 0)
+
+    def test_twelve_lasting_steps_just_above_the_threshold_are_twelve_pictures(self):
+        # Sensitivity "Normal" (threshold 62500). The still picture 336699 and 33699B
+        # (green +3, blue +2) are 84378 apart for the detector, 1.35 times the threshold.
+        # Twelve steps, to and fro, two seconds apart, falling at all phases of the
+        # filter's 1.5 s cycle; with the filter on and off.
+        scene = "steps:at=5,every=2,by=000302,count=12"
+        runs = {nr: self.motion_run(scene, NoiseReduction=nr, MotionSensing=3) for nr in (1, 0)}
+        started = time.monotonic()
+        for nr, run in runs.items():
+            e2e.wait_for(lambda: len(self.pictures(run)) >= 12, 45,
+                         f"filter {nr}: {len(self.pictures(run))} of the 12 steps were saved")
+        # The last step falls 27 s after the start; its cycle has ended 2 s later.
+        e2e.wait_for(lambda: time.monotonic() - started >= 32, 40, "the steps did not end")
+        for nr, run in runs.items():
+            self.assertEqual(len(self.pictures(run)), 12, f"filter {nr}: {self.pictures(run)}")
+            self.assertEqual(run.stop(), 0)
 
 
 if __name__ == "__main__":

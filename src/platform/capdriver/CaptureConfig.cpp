@@ -23,6 +23,15 @@ std::optional<qint64> parseSeconds(const QString& text)
     return std::llround(seconds * 1000.0);
 }
 
+std::optional<QRgb> parseColour(const QString& hex)
+{
+    static const QRegularExpression sixHex("^[0-9A-Fa-f]{6}$");
+    if (!sixHex.match(hex).hasMatch())
+        return std::nullopt;
+    return qRgb(hex.mid(0, 2).toInt(nullptr, 16), hex.mid(2, 2).toInt(nullptr, 16),
+                hex.mid(4, 2).toInt(nullptr, 16));
+}
+
 std::optional<SyntheticScene> parseEvent(const QString& text)
 {
     SyntheticScene scene;
@@ -48,14 +57,50 @@ std::optional<SyntheticScene> parseEvent(const QString& text)
     return scene;
 }
 
-std::optional<QRgb> parseColour(const QString& hex)
+// "every=S,by=RRGGBB[,at=S][,count=N]"; the first step comes at `at`, by default
+// one period after the start.
+std::optional<SyntheticScene> parseSteps(const QString& text)
 {
-    static const QRegularExpression sixHex("^[0-9A-Fa-f]{6}$");
-    if (!sixHex.match(hex).hasMatch())
+    SyntheticScene scene;
+    scene.kind = SyntheticScene::Kind::Steps;
+    bool haveEvery = false, haveBy = false;
+    std::optional<qint64> at;
+    for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
+        if (!part.contains('='))
+            return std::nullopt;
+        const QString key = part.section('=', 0, 0).trimmed();
+        const QString value = part.section('=', 1).trimmed();
+        if (key == "every") {
+            const auto ms = parseSeconds(value);
+            if (!ms || *ms <= 0)
+                return std::nullopt;
+            scene.stepEveryMs = *ms;
+            haveEvery = true;
+        } else if (key == "by") {
+            const auto by = parseColour(value);
+            if (!by)
+                return std::nullopt;
+            scene.stepBy = *by;
+            haveBy = true;
+        } else if (key == "at") {
+            at = parseSeconds(value);
+            if (!at)
+                return std::nullopt;
+        } else if (key == "count") {
+            bool ok = false;
+            scene.stepCount = value.toInt(&ok);
+            if (!ok || scene.stepCount < 0)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!haveEvery || !haveBy)
         return std::nullopt;
-    return qRgb(hex.mid(0, 2).toInt(nullptr, 16), hex.mid(2, 2).toInt(nullptr, 16),
-                hex.mid(4, 2).toInt(nullptr, 16));
+    scene.stepAtMs = at.value_or(scene.stepEveryMs);
+    return scene;
 }
+
 
 std::optional<int> parseCount(const QString& text)
 {
@@ -185,6 +230,8 @@ std::optional<SyntheticScene> parseScene(const QString& text)
     }
     if (t.startsWith("event:"))
         return parseEvent(t.mid(6));
+    if (t.startsWith("steps:"))
+        return parseSteps(t.mid(6));
     return std::nullopt;
 }
 

@@ -14,13 +14,20 @@ namespace platform::capdriver {
 
 // What the test-pattern device shows.
 struct SyntheticScene {
-    enum class Kind { Bars, Still, Event };
+    enum class Kind { Bars, Still, Event, Steps };
     Kind kind = Kind::Bars;
     // The still picture's colour for the first device; further devices derive their own.
     std::optional<QRgb> stillColour;
     // The event: from eventAtMs to eventAtMs + eventForMs after the process started.
     qint64 eventAtMs = 10000;
     qint64 eventForMs = 5000;
+    // The steps: from stepAtMs after the process started, every stepEveryMs, the still
+    // picture turns to the still colour plus stepBy (each channel, held at 255) and, at
+    // the next step, back; stepCount steps in all (0: without end), then it stays.
+    qint64 stepAtMs = 2000;
+    qint64 stepEveryMs = 2000;
+    QRgb stepBy = qRgb(0, 0, 8);
+    int stepCount = 0;
 
     bool operator==(const SyntheticScene&) const = default;
 };

@@ -62,6 +62,20 @@ bool inEvent(const SyntheticScene& scene, qint64 ms)
     return ms >= scene.eventAtMs && ms < scene.eventAtMs + scene.eventForMs;
 }
 
+qint64 stepsTaken(const SyntheticScene& scene, qint64 ms)
+{
+    if (ms < scene.stepAtMs || scene.stepEveryMs <= 0)
+        return 0;
+    const qint64 steps = 1 + (ms - scene.stepAtMs) / scene.stepEveryMs;
+    return scene.stepCount > 0 ? std::min<qint64>(steps, scene.stepCount) : steps;
+}
+
+QRgb steppedColour(QRgb still, QRgb by)
+{
+    auto add = [](int a, int b) { return std::min(a + b, 255); };
+    return qRgb(add(qRed(still), qRed(by)), add(qGreen(still), qGreen(by)), add(qBlue(still), qBlue(by)));
+}
+
 QImage SceneRenderer::render(const ScenePicture& picture, qint64 ms)
 {
     const QRgb still = stillColour(picture.scene, picture.ordinal);
@@ -70,6 +84,8 @@ QImage SceneRenderer::render(const ScenePicture& picture, qint64 ms)
         return filled(picture, still);
     case SyntheticScene::Kind::Event:
         return filled(picture, inEvent(picture.scene, ms) ? eventColour(still) : still);
+    case SyntheticScene::Kind::Steps:
+        return filled(picture, stepsTaken(picture.scene, ms) % 2 != 0 ? steppedColour(still, picture.scene.stepBy) : still);
     case SyntheticScene::Kind::Bars:
         break;
     }

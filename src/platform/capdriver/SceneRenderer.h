@@ -26,6 +26,9 @@ QRgb stillColour(const SyntheticScene& scene, int ordinal);
 QRgb eventColour(QRgb still);
 QRgb withBrightness(QRgb colour, int brightness);
 bool inEvent(const SyntheticScene& scene, qint64 ms);
+// The steps taken by then, and the colour an odd number of them shows.
+qint64 stepsTaken(const SyntheticScene& scene, qint64 ms);
+QRgb steppedColour(QRgb still, QRgb by);
 
 // Renders test-pattern frames (24-bit RGB) as a pure function of the picture and
 // the time. Pictures that do not move are made once and shared.

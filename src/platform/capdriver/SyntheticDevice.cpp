@@ -11,7 +11,8 @@ const QList<std::pair<qint32, QString>>& sceneChoices()
     static const QList<std::pair<qint32, QString>> choices{
         {int(SyntheticScene::Kind::Bars), "Colour bars"},
         {int(SyntheticScene::Kind::Still), "Still picture"},
-        {int(SyntheticScene::Kind::Event), "Event"}};
+        {int(SyntheticScene::Kind::Event), "Event"},
+        {int(SyntheticScene::Kind::Steps), "Brightness steps"}};
     return choices;
 }
 

@@ -49,6 +49,27 @@ TEST(CaptureConfigTest, ReadsEveryFormOfSceneAndRefusesTheRest)
     }
 }
 
+TEST(CaptureConfigTest, ReadsTheStepsSceneAndRefusesBrokenOnes)
+{
+    const auto steps = parseScene("steps:every=2,by=000302,count=12");
+    ASSERT_TRUE(steps.has_value());
+    EXPECT_EQ(steps->kind, SyntheticScene::Kind::Steps);
+    EXPECT_EQ(steps->stepEveryMs, 2000);
+    EXPECT_EQ(steps->stepAtMs, 2000);
+    EXPECT_EQ(steps->stepBy, qRgb(0x00, 0x03, 0x02));
+    EXPECT_EQ(steps->stepCount, 12);
+    const auto endless = parseScene("steps:by=100000,every=0.5,at=6");
+    ASSERT_TRUE(endless.has_value());
+    EXPECT_EQ(endless->stepEveryMs, 500);
+    EXPECT_EQ(endless->stepAtMs, 6000);
+    EXPECT_EQ(endless->stepCount, 0);
+    for (const char* broken : {"steps:", "steps:every=2", "steps:by=000302", "steps:every=0,by=000302",
+                               "steps:every=2,by=0302", "steps:every=2,by=000302,count=-1",
+                               "steps:every=2,by=000302,count=x", "steps:every=2,by=000302,at=-1", "steps:every=2,by=000302,for=1",
+                               "steps:every=2,by"})
+        EXPECT_FALSE(parseScene(broken).has_value()) << broken;
+}
+
 TEST(CaptureConfigTest, ReadsSizeListsAndRefusesBrokenOnes)
 {
     EXPECT_EQ(parseSizes("640x480,1280x720"), (QList<QSize>{{640, 480}, {1280, 720}}));

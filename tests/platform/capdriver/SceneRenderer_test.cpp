@@ -69,6 +69,27 @@ TEST_F(CaptureSceneTest, EventChangesTheWholeFrameOnlyWhileItLasts)
     EXPECT_EQ(frameAt(h, 6999), during);
 }
 
+TEST_F(CaptureSceneTest, StepsTurnThePictureToAndFroAndEndAfterTheirCount)
+{
+    env.set("TOLVEX_SYNTH_SCENE", "steps:at=2,every=2,by=000302,count=3");
+    env.set("TOLVEX_SYNTH_FORMAT", "160x120");
+    const CaptureHandle h = connectedWindow();
+    const QRgb still = frameAt(h, 0).pixel(0, 0);
+    const QRgb stepped = qRgb(qRed(still), qGreen(still) + 3, qBlue(still) + 2);
+    const struct {
+        qint64 ms;
+        QRgb colour;
+    } rows[] = {{1999, still}, {2000, stepped}, {3999, stepped}, {4000, still},
+                {6000, stepped}, {8000, stepped}, {60000, stepped}};
+    for (const auto& r : rows) {
+        const QImage frame = frameAt(h, r.ms);
+        EXPECT_EQ(frame.pixel(0, 0), r.colour) << r.ms;
+        EXPECT_EQ(frame.pixel(159, 119), r.colour) << r.ms;
+    }
+    // A channel is held at its end.
+    EXPECT_EQ(steppedColour(qRgb(250, 10, 255), qRgb(10, 10, 1)), qRgb(255, 20, 255));
+}
+
 TEST_F(CaptureSceneTest, ReconnectNeverReplaysTheEvent)
 {
     env.set("TOLVEX_SYNTH_SCENE", "event:at=5,for=2");
