@@ -301,7 +301,8 @@ private:
     void intervalSave();
     // Stamps a copy of a picture as a save would, for the upload.
     void stampCopy(QImage& picture);
-    void enterTimeWindow(bool startPreview);
+    void enterTimeWindow(bool startPreview, bool refreshMode);
+    bool waitingForTimeWindow() const;
     void leaveTimeWindow();
     void applyMotionOutcome(automation::MotionOutcome outcome);
     void onMotion();

@@ -8,6 +8,7 @@
 #include "buttons/StyledButton.h"
 #include "capture/PictureSaving.h"
 #include "core/SaveModes.h"
+#include "core/TimeWindow.h"
 #include "settings/Module1Sounds.h"
 
 #include <QScopedValueRollback>
@@ -23,8 +24,8 @@ constexpr int kSavingTitleMs = 200;
 
 void frmMain::tmrAutoSave_Timer()
 {
-    const automation::IntervalInputs in{!cmdStart->Enabled(), checkedSaveOption(), s_.AutoTimer != 0,
-                                        InTimeWindow, txtSaveInterval->text(), Recording};
+    const automation::IntervalInputs in{!cmdStart->Enabled(), checkedSaveOption(), waitingForTimeWindow(),
+                                        txtSaveInterval->text(), Recording};
     const automation::IntervalStep step = automation::intervalTick(in, AutoSaveSeconds);
     if (step == automation::IntervalStep::Manual)
         setWindowTitle(BaseTitle);
@@ -53,24 +54,32 @@ void frmMain::intervalSave()
 void frmMain::tmrTime_Timer()
 {
     const automation::TimeWindowStep step = automation::timeWindowTick(
-        s_.AutoTimer != 0, InTimeWindow, s_.StartTime, s_.StopTime, timeOfDay_());
+        s_.AutoTimer != 0, InTimeWindow, s_.StartTime, s_.StopTime, timeOfDay_(), Recording);
     if (step.forget)
         InTimeWindow = false;
     if (step.showTimerStart)
         setWindowTitle(BaseTitle + titletext::timerStart(s_.StartTime));
     if (step.inside)
-        enterTimeWindow(step.startPreview);
+        enterTimeWindow(step.startPreview, step.refreshMode);
     if (step.leave)
         leaveTimeWindow();
 }
 
-void frmMain::enterTimeWindow(bool startPreview)
+bool frmMain::waitingForTimeWindow() const
+{
+    return automation::waitingForTimeWindow(s_.AutoTimer != 0, InTimeWindow, s_.StartTime, s_.StopTime,
+                                            timeOfDay_());
+}
+
+void frmMain::enterTimeWindow(bool startPreview, bool refreshMode)
 {
     if (startPreview)
         cmdStart_Click();
     InTimeWindow = true;
     if (!tmrAutoSave->isActive())
         tmrAutoSave->start();
+    if (!refreshMode)
+        return;
     if (s_.SaveMode != kModeManual)
         OptionSaveMode();
     else
@@ -93,6 +102,12 @@ void frmMain::tmrAutoMotion_Timer()
     // and shift the history under it.
     if (motionTickRunning_)
         return;
+    // Armed and not yet inside the time window: nothing is looked at, and the window
+    // opens on a detector that starts afresh.
+    if (waitingForTimeWindow()) {
+        automation::forgetEarlierCycles(MotionHistory);
+        return;
+    }
     const QScopedValueRollback<bool> running(motionTickRunning_, true);
     takePreviewPicture();
     yield();
@@ -102,8 +117,9 @@ void frmMain::tmrAutoMotion_Timer()
 void frmMain::applyMotionOutcome(automation::MotionOutcome outcome)
 {
     using automation::MotionOutcome;
+    // The warm-up shows the mode's own text, timed or not, as the quiet test does.
     if (outcome == MotionOutcome::WarmingUp && cmdStop->Enabled())
-        setWindowTitle(BaseTitle + titletext::kMotionRecord);
+        setWindowTitle(BaseTitle + modeTitleText(s_, kModeMotionRecord, TitleMoment::ModeChange));
     if (outcome == MotionOutcome::Quiet)
         if (const std::optional<int> mode = automation::quietTitleMode(s_, cmdStop->Enabled()))
             setWindowTitle(BaseTitle + modeTitleText(s_, *mode, TitleMoment::ModeChange));

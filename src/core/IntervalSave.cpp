@@ -34,7 +34,7 @@ IntervalStep intervalTick(const IntervalInputs& in, float& seconds)
         seconds = 0;
         return IntervalStep::Manual;
     }
-    if (in.timeWindowArmed && !in.inTimeWindow)
+    if (in.waitingForTimeWindow)
         return IntervalStep::Idle;
     seconds += 1;
     if (leadingNumber(in.intervalText) > seconds)

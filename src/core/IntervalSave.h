@@ -12,8 +12,7 @@ double leadingNumber(const QString& text);
 struct IntervalInputs {
     bool previewRunning = false;
     int checkedOption = -1;       // the save-mode option button that is set
-    bool timeWindowArmed = false; // AutoTimer
-    bool inTimeWindow = false;
+    bool waitingForTimeWindow = false; // armed and not open (core/TimeWindow.h)
     QString intervalText;
     bool recording = false;
 };

@@ -22,8 +22,20 @@ std::optional<bool> insideTimeWindow(const QString& start, const QString& stop, 
     return now >= start && now < stop;
 }
 
+bool waitingForTimeWindow(bool armed, bool inTimeWindow, const QString& startTime, const QString& stopTime,
+                          QTime now)
+{
+    if (!armed)
+        return false;
+    if (!inTimeWindow)
+        return true;
+    const std::optional<bool> inside = insideTimeWindow(startTime.left(kTimeLength), stopTime.left(kTimeLength),
+                                                        now.toString("hh:mm"));
+    return !inside.value_or(false);
+}
+
 TimeWindowStep timeWindowTick(bool armed, bool inTimeWindow, const QString& startTime,
-                              const QString& stopTime, QTime now)
+                              const QString& stopTime, QTime now, bool recording)
 {
     TimeWindowStep step;
     if (!armed) {
@@ -38,6 +50,8 @@ TimeWindowStep timeWindowTick(bool armed, bool inTimeWindow, const QString& star
     if (!inside)
         return step;
     step.inside = *inside;
+    step.showTimerStart = !*inside;
+    step.refreshMode = *inside && !recording;
     step.startPreview = *inside && !inTimeWindow;
     step.leave = clock == stop || (inTimeWindow && !*inside);
     return step;

@@ -1,12 +1,14 @@
 #include "Children.h"
 #include "MainWindowHarness.h"
 #include "buttons/StyledButton.h"
+#include "core/SaveModes.h"
 #include "platform/capdriver/TimeSource.h"
 #include "platform/video/VideoRecording.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
@@ -433,6 +435,75 @@ TEST_F(Automation, TimeWindowKeepsAMotionModeAndSavesBesideIt)
     EXPECT_FALSE(m.windowTitle().contains(" *Time")) << m.windowTitle().toStdString();
     EXPECT_EQ(s.AutoTimer, 0);
     EXPECT_TRUE(child<StyledButton>(m, "OptSaveChoice", 0)->Value());
+}
+
+TEST_F(Automation, EveryAutomaticModeWaitsForTheTimeWindowAndKeepsToItAcrossMidnight)
+{
+    // 22:00 to 06:00 while the picture changes clearly every two seconds. At 21:00
+    // no mode saves and the title keeps the timer-start text; inside, before and after
+    // midnight, the mode saves; at 06:00 it is manual again.
+    for (const int option : {kModeAutoSave, kModeMotionSave, kModeMotionRecord}) {
+        SCOPED_TRACE(option);
+        frmMain& m = previewing("steps:every=2,by=000080", option);
+        child<IntervalBox>(m, "txtSaveInterval")->setText("1");
+        s.AutoTimer = 1;
+        s.StartTime = "22:00";
+        s.StopTime = "06:00";
+        const QString folder = option == kModeAutoSave ? s.AutoSavePath : s.MotionPicsPath;
+        // One second: the time window, then the interval saver or two detector ticks.
+        auto seconds = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                m.tmrTime_Timer();
+                stopTimers(m);
+                if (option == kModeAutoSave) {
+                    clock->advance(1000);
+                    m.tmrMain_Timer();
+                    m.tmrAutoSave_Timer();
+                } else {
+                    motionTicks(m, 2);
+                }
+            }
+        };
+        timeOfDay = QTime(21, 0);
+        m.tmrTime_Timer();
+        titles.clear();
+        seconds(12);
+        EXPECT_TRUE(picturesIn(folder).isEmpty());
+        EXPECT_TRUE(titles.isEmpty()) << titles.join(" | ").toStdString();
+        EXPECT_EQ(m.windowTitle(), m.baseTitle() + " *Timer start 22:00*");
+        EXPECT_EQ(m.motionWarmup(), 0);
+        if (option == kModeMotionRecord) {
+            m.cmdStop_Click();
+            continue;  // its recordings are the end-to-end case's
+        }
+
+        timeOfDay = QTime(23, 59);
+        seconds(6);
+        const qsizetype beforeMidnight = picturesIn(folder).size();
+        EXPECT_GE(beforeMidnight, 2);
+        timeOfDay = QTime(0, 0);
+        seconds(6);
+        const qsizetype afterMidnight = picturesIn(folder).size();
+        EXPECT_GE(afterMidnight - beforeMidnight, 2);
+
+        // The stop minute: nothing more, also before the window's own tick.
+        timeOfDay = QTime(6, 0);
+        for (int i = 0; i < 4; ++i) {
+            clock->advance(1000);
+            m.tmrMain_Timer();
+            m.tmrAutoSave_Timer();
+            m.tmrAutoMotion_Timer();
+        }
+        EXPECT_EQ(picturesIn(folder).size(), afterMidnight);
+        m.tmrTime_Timer();
+        EXPECT_EQ(s.SaveMode, kModeManual);
+        EXPECT_FALSE(child<QTimer>(m, "tmrAutoMotion")->isActive());
+        EXPECT_FALSE(child<QTimer>(m, "tmrAutoSave")->isActive());
+        EXPECT_EQ(m.windowTitle(), m.baseTitle());
+        m.cmdStop_Click();
+        for (const QString& f : picturesIn(folder))
+            QFile::remove(folder + "/" + f);
+    }
 }
 
 TEST_F(Automation, TimeWindowWithABadStartTimeOnlyShowsTheTitle)

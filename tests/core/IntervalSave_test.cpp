@@ -25,29 +25,29 @@ TEST(IntervalSave, OneTickByPreviewModeWindowAndRecording)
     const struct {
         bool preview;
         int option;
-        bool armed, inWindow;
+        bool waiting;  // for the time window
         const char* text;
         bool recording;
         float before;
         S step;
         float after;
     } rows[] = {
-        {false, 1, false, false, "2", false, 1, S::Idle, 1},          // the preview is off
-        {true, 0, false, false, "2", false, 5, S::Manual, 0},         // manual resets
-        {true, 1, true, false, "2", false, 1, S::Idle, 1},            // before the time window
-        {true, 1, true, true, "2", false, 1, S::Save, 2},             // inside it
-        {true, 1, false, false, "30", false, 0, S::Counting, 1},
-        {true, 1, false, false, "30", false, 28, S::Counting, 29},
-        {true, 1, false, false, "30", false, 29, S::Save, 30},        // the 30th tick saves
-        {true, 1, false, false, "", false, 0, S::Save, 1},            // no number: every tick
-        {true, 1, false, false, "none", false, 0, S::Save, 1},
-        {true, 2, false, false, "2", false, 1, S::Save, 2},           // beside a motion mode
-        {true, 1, false, false, "2", true, 1, S::SkipRecording, 0},   // never during a recording
-        {true, 1, false, false, "2", true, 0, S::Counting, 1},
+        {false, 1, false, "2", false, 1, S::Idle, 1},          // the preview is off
+        {true, 0, false, "2", false, 5, S::Manual, 0},         // manual resets
+        {true, 1, true, "2", false, 1, S::Idle, 1},            // waiting for the time window
+        {true, 1, false, "2", false, 1, S::Save, 2},           // inside it
+        {true, 1, false, "30", false, 0, S::Counting, 1},
+        {true, 1, false, "30", false, 28, S::Counting, 29},
+        {true, 1, false, "30", false, 29, S::Save, 30},        // the 30th tick saves
+        {true, 1, false, "", false, 0, S::Save, 1},            // no number: every tick
+        {true, 1, false, "none", false, 0, S::Save, 1},
+        {true, 2, false, "2", false, 1, S::Save, 2},           // beside a motion mode
+        {true, 1, false, "2", true, 1, S::SkipRecording, 0},   // never during a recording
+        {true, 1, false, "2", true, 0, S::Counting, 1},
     };
     for (const auto& r : rows) {
         float seconds = r.before;
-        const IntervalInputs in{r.preview, r.option, r.armed, r.inWindow, r.text, r.recording};
+        const IntervalInputs in{r.preview, r.option, r.waiting, r.text, r.recording};
         EXPECT_EQ(intervalTick(in, seconds), r.step) << r.option << " '" << r.text << "' " << r.before;
         EXPECT_FLOAT_EQ(seconds, r.after) << r.option << " '" << r.text << "' " << r.before;
     }
@@ -56,7 +56,7 @@ TEST(IntervalSave, OneTickByPreviewModeWindowAndRecording)
 TEST(IntervalSave, IntervalOfTwoSavesOnEverySecondTick)
 {
     float seconds = 0;
-    const IntervalInputs in{true, 1, false, false, "2", false};
+    const IntervalInputs in{true, 1, false, "2", false};
     QList<IntervalStep> steps;
     for (int tick = 0; tick < 6; ++tick) {
         steps << intervalTick(in, seconds);

@@ -17,7 +17,7 @@ struct Walk {
 
     void tick(const QString& start, const QString& stop, QTime now)
     {
-        const TimeWindowStep step = timeWindowTick(armed, inWindow, start, stop, now);
+        const TimeWindowStep step = timeWindowTick(armed, inWindow, start, stop, now, false);
         const QString at = now.toString("hh:mm");
         if (step.forget)
             inWindow = false;
@@ -86,17 +86,17 @@ TEST(TimeWindow, StartEqualToStopNeverOpensAndDisarmsAtThatMinute)
 TEST(TimeWindow, AnInvalidTimeOnlyShowsTheTimerStartTitle)
 {
     for (QTime now : {QTime(7, 30), QTime(12, 0), QTime(17, 0)}) {
-        const TimeWindowStep step = timeWindowTick(true, false, "7:30", "17:00", now);
+        const TimeWindowStep step = timeWindowTick(true, false, "7:30", "17:00", now, false);
         EXPECT_TRUE(step.showTimerStart);
         EXPECT_FALSE(step.startPreview || step.inside || step.leave);
     }
-    const TimeWindowStep off = timeWindowTick(false, false, "07:30", "17:00", QTime(8, 0));
+    const TimeWindowStep off = timeWindowTick(false, false, "07:30", "17:00", QTime(8, 0), false);
     EXPECT_FALSE(off.showTimerStart || off.startPreview || off.inside || off.leave);
 }
 
 TEST(TimeWindow, OnlyTheFirstFiveCharactersCount)
 {
-    const TimeWindowStep step = timeWindowTick(true, false, "08:00:30", "17:00 h", QTime(8, 0, 10));
+    const TimeWindowStep step = timeWindowTick(true, false, "08:00:30", "17:00 h", QTime(8, 0, 10), false);
     EXPECT_TRUE(step.startPreview);
     EXPECT_TRUE(step.inside);
 }
@@ -111,7 +111,7 @@ TEST(TimeWindow, AMissedStopMinuteStillLeaves)
     EXPECT_EQ(walk.events, QStringList({"23:00 start", "06:30 leave"}));
     EXPECT_FALSE(walk.inWindow);
     // Armed but not yet entered, outside the window: it waits for the start.
-    const TimeWindowStep waiting = timeWindowTick(true, false, "22:00", "06:00", QTime(12, 0));
+    const TimeWindowStep waiting = timeWindowTick(true, false, "22:00", "06:00", QTime(12, 0), false);
     EXPECT_FALSE(waiting.leave || waiting.inside);
 }
 
@@ -126,4 +126,56 @@ TEST(TimeWindow, SwitchedOffInsideAndArmedAgainLaterStartsAfresh)
     walk.tick("22:00", "06:00", QTime(22, 0));
     EXPECT_EQ(walk.events, QStringList({"23:00 start", "22:00 start"}));
     EXPECT_TRUE(walk.armed);
+}
+
+TEST(TimeWindow, OneTitlePerTickAndNoneOverARecording)
+{
+    // Each tick writes one title: the timer-start text while waiting or leaving, the
+    // mode's text inside, and inside a recording neither (the recording's title stays).
+    const struct {
+        bool inWindow;
+        QTime now;
+        bool recording;
+        bool timerStart, inside, refreshMode, leave;
+    } rows[] = {
+        {false, QTime(21, 0), false, true, false, false, false},
+        {false, QTime(21, 59), true, true, false, false, false},
+        {false, QTime(22, 0), false, false, true, true, false},
+        {true, QTime(23, 59), false, false, true, true, false},
+        {true, QTime(0, 0), false, false, true, true, false},
+        {true, QTime(3, 0), true, false, true, false, false},
+        {true, QTime(6, 0), false, true, false, false, true},
+        {true, QTime(6, 0), true, true, false, false, true},
+    };
+    for (const auto& r : rows) {
+        const TimeWindowStep step = timeWindowTick(true, r.inWindow, "22:00", "06:00", r.now, r.recording);
+        const std::string at = r.now.toString("hh:mm").toStdString() + (r.recording ? " recording" : "");
+        EXPECT_EQ(step.showTimerStart, r.timerStart) << at;
+        EXPECT_EQ(step.inside, r.inside) << at;
+        EXPECT_EQ(step.refreshMode, r.refreshMode) << at;
+        EXPECT_EQ(step.leave, r.leave) << at;
+    }
+}
+
+TEST(TimeWindow, EveryAutomaticModeWaitsWhileArmedAndNotOpen)
+{
+    const struct {
+        bool armed, inWindow;
+        QTime now;
+        bool waiting;
+    } rows[] = {
+        {true, false, QTime(21, 0), true},       // not yet entered
+        {true, false, QTime(22, 0, 30), true},   // the start minute, before the window's tick
+        {true, true, QTime(23, 59, 59), false},
+        {true, true, QTime(0, 0), false},        // after midnight
+        {true, true, QTime(5, 59, 59), false},
+        {true, true, QTime(6, 0), true},         // the stop minute, before the window's tick
+        {true, true, QTime(6, 0, 59), true},
+        {false, false, QTime(21, 0), false},     // no window
+        {false, true, QTime(3, 0), false},       // switched off while inside
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(waitingForTimeWindow(r.armed, r.inWindow, "22:00", "06:00", r.now), r.waiting)
+            << r.armed << r.inWindow << " " << r.now.toString().toStdString();
+    EXPECT_TRUE(waitingForTimeWindow(true, true, "7:30", "17:00", QTime(8, 0))) << "a time that is no time";
 }
