@@ -102,7 +102,7 @@ void frmMain::tmrAutoMotion_Timer()
     // and shift the history under it.
     if (motionTickRunning_)
         return;
-    // Armed and not yet inside the time window: nothing is looked at, and the window
+    // The time window is armed and not open: nothing is looked at, and the window
     // opens on a detector that starts afresh.
     if (waitingForTimeWindow()) {
         automation::forgetEarlierCycles(MotionHistory);
