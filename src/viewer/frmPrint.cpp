@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QWindow>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -131,7 +132,7 @@ void frmPrint::PrintDefaults()
     state_ = PrintSettings{};
 }
 
-void frmPrint::placeOnScreen()
+void frmPrint::placeOnScreen(QPoint stored)
 {
     // A place off every screen (a screen since removed) comes onto the nearest one,
     // and a size bigger than that screen (stored on a bigger monitor) is cut to it,
@@ -140,22 +141,28 @@ void frmPrint::placeOnScreen()
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
     const QMargins frame = expectedFrame();
-    const QRect outer(pos(), size().grownBy(frame));
-    const QRect placed = platform::placeOnScreen(outer, screens);
-    if (placed != outer)  // the window's own rectangle inside that frame
-        setGeometry(placed.marginsRemoved(frame));
+    const QRect placed = platform::placeOnScreen(QRect(stored, size().grownBy(frame)), screens);
+    resize(placed.size().shrunkBy(frame));
+    move(placed.topLeft());
 }
 
 bool frmPrint::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);
-    // Placed before the window manager framed the window, it is placed again once,
-    // with the frame it got.
+    // The frame the window manager gave may be bigger than the one expected (a
+    // resize handle): once it is known, a window that no longer fits the screen with
+    // it is cut again.
+    const QWindow* window = windowHandle();
     const QEvent::Type type = event->type();
-    if (!placedFramed_ && isVisible() && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
-        frameGeometry() != geometry()) {
-        placedFramed_ = true;
-        placeOnScreen();
+    if (!sizeCheckedFramed_ && window && isVisible() &&
+        (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
+        !window->frameMargins().isNull()) {
+        sizeCheckedFramed_ = true;
+        const QMargins frame = window->frameMargins();
+        const QSize outer = size().grownBy(frame);
+        const QSize room = screen() ? screen()->availableGeometry().size() : outer;
+        if (!room.isEmpty() && outer.boundedTo(room) != outer)
+            resize(outer.boundedTo(room).shrunkBy(frame));
     }
     return handled;
 }
@@ -213,8 +220,7 @@ bool frmPrint::SetPrintSettings(bool DoSave)
         resize(twipsToPixels(state_.width), height());
     if (state_.height >= kMinStoredHeight)
         resize(width(), twipsToPixels(state_.height));
-    move(twipsToPixels(state_.left), twipsToPixels(state_.top));
-    placeOnScreen();
+    placeOnScreen(QPoint(twipsToPixels(state_.left), twipsToPixels(state_.top)));
     return written;
 }
 

@@ -93,10 +93,10 @@ public:
     // The window's outer place in twips.
     // The window manager's frame around this window, as far as it is known yet.
     QMargins expectedFrame() const;
-    // Brings the window, frame included, wholly onto the nearest screen when it is
-    // off every screen or bigger than its screen.
-    void placeOnScreen();
-    bool placedFramed_ = false;  // placed again with the frame the window got
+    // Puts the window, frame included, at its stored place brought onto the nearest
+    // screen, its size cut to that screen's.
+    void placeOnScreen(QPoint stored);
+    bool sizeCheckedFramed_ = false;  // the size was checked again with the frame the window got
     QRect rectTwips() const;
     QString settingsFile() const;
     QString handOverFile() const;

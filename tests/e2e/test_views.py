@@ -2,7 +2,7 @@
 click, the tiny view, stay on top, and a recording started in full screen give the
 window back with the frame and size it had, on the screen; a hidden "Full Screen"
 box cannot be pressed through the accessibility bus. And the print window with a
-size stored on a bigger monitor fits the screen."""
+size stored on a bigger monitor fits the screen, "Print" and its options on it."""
 
 import os
 import re
@@ -170,6 +170,32 @@ class Views(Geometry):
         app.find("Full Screen", role="check box")
         self.assertEqual(app.stop(), 0)
 
+
+    # -- the print window -------------------------------------------------------
+
+    def test_a_size_stored_on_a_bigger_monitor_fits_the_screen(self):
+        app = self.program()
+        os.makedirs(app.path("CamSnapshots"), exist_ok=True)
+        from test_viewer import write_bmp
+        write_bmp(app.path("CamSnapshots", "photo.bmp"), 96, 72, lambda x, y: (200, 40, 40))
+        # Stored on a 2560 x 1600 monitor: 2400 x 1500 pixels at its right bottom.
+        with open(app.path("TolvexPrint.ini"), "w", encoding="latin-1", newline="") as f:
+            f.write(stored_print_settings(left=1500 * 15, top=900 * 15, width=2400 * 15, height=1500 * 15))
+        app.launch()
+        app.click("Open/View", role="push button")
+        app.wait_window(r"^Viewer/Editor$")
+        app.click("photo.bmp", role="list item", window=r"^Viewer/Editor$")
+        app.find(r"96 x 72 - \d+KB", role="label", window=r"^Viewer/Editor$")
+        app.click("Print...", role="push button", window=r"^Viewer/Editor$")
+        window = app.wait_window(r"^Print Preview$")
+        frame = self.steady_frame(window)
+        sw, sh = self.screen()
+        self.assertTrue(frame[2] <= sw and frame[3] <= sh, f"the window {frame} is bigger than the screen")
+        # "Print" and the options are on the screen.
+        for name, role in (("Print", "push button"), ("Landscape", None)):
+            x, y, w, h = e2e.extents(app.find(name, role=role, window=r"^Print Preview$"))
+            self.assertTrue(0 <= x and x + w <= sw and 0 <= y and y + h <= sh, f"{name} is off the screen at {x},{y}")
+        self.assertEqual(app.stop(), 0)
 
 def stored_print_settings(left, top, width, height):
     """The text of a TolvexPrint.ini with the window's place and size in twips."""
