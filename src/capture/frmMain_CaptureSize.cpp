@@ -2,15 +2,14 @@
 // size command with its chooser, and the caption of the size button.
 #include "capture/frmMain.h"
 
-#include "capture/MainLook.h"
-
 #include "buttons/StyledButton.h"
-#include "capture/CaptureDevices.h"
 #include "capture/CaptureLog.h"
 #include "capture/CaptureSizes.h"
 #include "capture/frmCamRes.h"
 #include "platform/capdriver/CaptureSystem.h"
+#include "platform/capdriver/DriverNames.h"
 #include "platform/files/SmallFile.h"
+#include "settings/MainLook.h"
 #include "settings/Prompts.h"
 
 #include <QComboBox>
@@ -41,7 +40,7 @@ void frmMain::CheckWebRes()
         ResolutionsChecked = true;
         return;
     }
-    const QString deviceName = GetCapDriverName(capture_, capwnd_);
+    const QString deviceName = platform::capdriver::GetCapDriverName(capture_, capwnd_);
     setCursor(Qt::WaitCursor);
     // The sizes the device itself reports: the list offers these and no others.
     QList<QSize> reported;

@@ -3,10 +3,10 @@
 
 #include "buttons/StyledButton.h"
 #include "capture/CaptureLog.h"
-#include "capture/MainLook.h"
 #include "core/SaveModes.h"
 #include "platform/gdi/GdiColour.h"
 #include "platform/shell/Shell.h"
+#include "settings/MainLook.h"
 #include "settings/Module1Registry.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "buttons/ButtonPress.h"
 #include "buttons/PropertyBag.h"
 #include "buttons/StyledButton.h"
-#include "capture/MainLook.h"
 #include "platform/base/NamedTimer.h"
+#include "settings/MainLook.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,8 +5,7 @@
 #include "buttons/KeyboardPolicy.h"
 #include "buttons/StyledButton.h"
 #include "buttons/VirtualKeys.h"
-
-#include "capture/MainLook.h"
+#include "settings/MainLook.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

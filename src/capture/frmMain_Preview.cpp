@@ -4,11 +4,11 @@
 #include "capture/NoticeWait.h"
 
 #include "buttons/StyledButton.h"
-#include "capture/CaptureDevices.h"
 #include "capture/CaptureLog.h"
 #include "capture/Recording.h"
 #include "platform/capdriver/CaptureSystem.h"
 #include "platform/capdriver/CaptureTypes.h"
+#include "platform/capdriver/DriverNames.h"
 #include "settings/SettingsFile.h"
 
 #include <QAction>
@@ -37,10 +37,13 @@ void frmMain::LoadDeviceList()
 {
     // Between two drivers a shown window paints; the start-up asks before the window
     // shows, when there is nothing to paint.
-    ::LoadDeviceList(DeviceListTarget::DeviceNames, s_, capture_, {}, [this] {
+    s_.DeviceNames.fill(QString());
+    const QStringList names = platform::capdriver::driverNames(capture_, [this] {
         if (isVisible())
             yield();
     });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        s_.DeviceNames[i] = names[i];
 }
 
 void frmMain::Start()

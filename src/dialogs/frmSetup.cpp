@@ -3,13 +3,13 @@
 #include "automation/frmFTP.h"
 #include "buttons/ButtonColors.h"
 #include "buttons/StyledButton.h"
-#include "capture/CaptureDevices.h"
-#include "capture/MainLook.h"
 #include "core/ButtonCodes.h"
 #include "dialogs/SetupLog.h"
 #include "dialogs/frmGetFolder.h"
+#include "platform/capdriver/DriverNames.h"
 #include "platform/gdi/GdiColour.h"
 #include "platform/shell/Shell.h"
+#include "settings/MainLook.h"
 #include "settings/Prompts.h"
 #include "settings/Registry.h"
 
@@ -175,9 +175,9 @@ void frmSetup::Form_Load()
 
 void frmSetup::loadDevices()
 {
-    LoadDeviceList(
-        DeviceListTarget::ListBox, s_, services_.capture,
-        [this](const QString& name) { lstDevices->addItem(name); }, [this] { yield(); });
+    // The list of drivers takes the place of the names the main window stored.
+    s_.DeviceNames.fill(QString());
+    lstDevices->addItems(platform::capdriver::driverNames(services_.capture, [this] { yield(); }));
     driverCount_ = lstDevices->count();
     if (s_.CaptureDevice >= 0 && s_.CaptureDevice < driverCount_) {
         lstDevices->setCurrentRow(s_.CaptureDevice);

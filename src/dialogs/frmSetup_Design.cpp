@@ -5,7 +5,7 @@
 #include "buttons/PressLabel.h"
 #include "buttons/PropertyBag.h"
 #include "buttons/StyledButton.h"
-#include "capture/MainLook.h"
+#include "settings/MainLook.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "MainWindowHarness.h"
 #include "core/MouseButtonCodes.h"
 #include "buttons/StyledButton.h"
-#include "capture/CaptureDevices.h"
+#include "platform/capdriver/DriverNames.h"
 #include "capture/NoticeWait.h"
 #include "capture/StreamBufferFile.h"
 
@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+using platform::capdriver::GetCapDriverName;
 
 namespace {
 
@@ -49,8 +51,11 @@ struct Preview : ::testing::Test, MainWindowHarness {
 
 TEST_F(Preview, StartShowsTheLiveFrameAndSetsThePreviewState)
 {
+    s.DeviceNames.fill("stale");
     frmMain& m = open();
     EXPECT_EQ(s.DeviceNames[0], "Tolvex Test Pattern");
+    for (size_t i = 1; i < s.DeviceNames.size(); ++i)
+        EXPECT_TRUE(s.DeviceNames[i].isEmpty()) << "beyond the drivers the names are emptied: " << i;
     EXPECT_TRUE(child<QAction>(m, "mnudevices", 0)->isVisible());
     EXPECT_TRUE(child<QAction>(m, "mnudevices", 0)->isChecked());
     m.cmdStart_Click();

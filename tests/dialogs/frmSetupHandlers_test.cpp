@@ -1,8 +1,8 @@
 #include "SetupHarness.h"
 #include "core/ButtonCodes.h"
 #include "buttons/StyledButton.h"
-#include "capture/MainLook.h"
 #include "platform/lists/DirListBox.h"
+#include "settings/MainLook.h"
 
 #include <gtest/gtest.h>
 

@@ -294,9 +294,14 @@ TEST(frmSetupLoad, DeviceListAndTheDeviceItOpenedWith)
         h.loadSettings();
         h.s.CaptureDevice = 1;
         h.s.DeviceListIndex = 0;
+        h.s.DeviceNames.fill("stale");
         frmSetup& w = h.open();
         ASSERT_EQ(child<QListWidget>(w, "lstDevices")->count(), 2);
+        EXPECT_EQ(child<QListWidget>(w, "lstDevices")->item(0)->text(), "Tolvex Test Pattern");
+        EXPECT_EQ(child<QListWidget>(w, "lstDevices")->item(1)->text(), "Tolvex Test Pattern 2");
         EXPECT_EQ(child<QListWidget>(w, "lstDevices")->currentRow(), 1);
+        for (const QString& name : h.s.DeviceNames)
+            EXPECT_TRUE(name.isEmpty()) << "the dialog's list empties the stored names";
         EXPECT_EQ(h.s.DeviceListIndex, 1);
     }
     {

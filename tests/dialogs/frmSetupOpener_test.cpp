@@ -1,13 +1,15 @@
 #include "Children.h"
 #include "MainWindowHarness.h"
 #include "buttons/StyledButton.h"
-#include "capture/CaptureDevices.h"
+#include "platform/capdriver/DriverNames.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QTest>
 #include <QTimer>
+
+using platform::capdriver::GetCapDriverName;
 
 namespace {
 

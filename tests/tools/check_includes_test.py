@@ -87,13 +87,13 @@ class IncludeCheck(unittest.TestCase):
             # a private link serves net itself, not the folders that link net.
             "src/automation/Upload.cpp": '#include "platform/net/Ftp.h"\n#include "platform/files/Bmp.h"\n',
             # the viewer does not link the main window's folder.
-            "src/viewer/frmViewer.cpp": '#include "capture/MainLook.h"\n',
+            "src/viewer/frmViewer.cpp": '#include "capture/CaptureSizes.h"\n',
             # a lower folder including a higher one.
             "src/core/Logic.cpp": '#include "settings/Model.h"\n',
         }, [
             "src/platform/print/Printer.cpp:3: includes platform/net/Ftp.h of src/platform/net",
             "src/automation/Upload.cpp:2: includes platform/files/Bmp.h of src/platform/files",
-            "src/viewer/frmViewer.cpp:1: includes capture/MainLook.h of src/capture",
+            "src/viewer/frmViewer.cpp:1: includes capture/CaptureSizes.h of src/capture",
             "src/core/Logic.cpp:1: includes settings/Model.h of src/settings",
         ])
 

@@ -1,34 +1,32 @@
-#include "capture/CaptureDevices.h"
+#include "platform/capdriver/DriverNames.h"
 
 #include "platform/capdriver/CaptureSystem.h"
 
+#include <algorithm>
+
+namespace platform::capdriver {
+
 namespace {
 
-// The platform numbers its capture drivers 0..9.
-constexpr int kMaxDrivers = 10;
 constexpr int kDriverNameBuffer = 128;
 
 }  // namespace
 
-void LoadDeviceList(DeviceListTarget target, SettingsModel& s, platform::capdriver::CaptureSystem& capture,
-                    const std::function<void(const QString& name)>& addToList,
-                    const std::function<void()>& yield)
+QStringList driverNames(CaptureSystem& capture, const std::function<void()>& yield)
 {
-    s.DeviceNames.fill(QString());
+    QStringList names;
     for (int i = 0; i < kMaxDrivers; ++i) {
         QString name, version;
         if (!capture.capGetDriverDescriptionA(i, name, version))
             break;
-        if (target == DeviceListTarget::DeviceNames)
-            s.DeviceNames[i] = name.trimmed();
-        else if (addToList)
-            addToList(name.trimmed());
+        names << name.trimmed();
         if (yield)
             yield();
     }
+    return names;
 }
 
-QString GetCapDriverName(platform::capdriver::CaptureSystem& capture, platform::capdriver::CaptureHandle handle)
+QString GetCapDriverName(CaptureSystem& capture, CaptureHandle handle)
 {
     QString buffer(kDriverNameBuffer, QChar(0));
     QString reported;
@@ -37,3 +35,5 @@ QString GetCapDriverName(platform::capdriver::CaptureSystem& capture, platform::
     const qsizetype end = buffer.indexOf(QChar(0));
     return end < 0 ? QString() : buffer.left(end);
 }
+
+}  // namespace platform::capdriver

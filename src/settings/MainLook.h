@@ -16,10 +16,10 @@ inline constexpr int32_t kDarkButtonFace = 0x505050;
 
 // The button look Opmaak gives the main window, from the look settings.
 struct MainButtonLook {
-    int32_t background = 0;               // the background, repaired when negative
-    int32_t captionColour = 0;            // of every button but the tiny-mode button
-    std::optional<int32_t> gradient;      // none: the buttons keep their gradient
-    std::optional<int32_t> face;          // the buttons' back colour; none: their own
+    int32_t background = 0;           // the background, repaired when negative
+    int32_t captionColour = 0;        // of every button but the tiny-mode button
+    std::optional<int32_t> gradient;  // none: the buttons keep their gradient
+    std::optional<int32_t> face;      // the buttons' back colour; none: their own
 };
 MainButtonLook mainButtonLook(int buttonColor, const std::array<int32_t, 11>& buttonColors, int32_t background);
 

@@ -1,4 +1,4 @@
-#include "capture/MainLook.h"
+#include "settings/MainLook.h"
 
 #include "core/SettingsModel.h"
 #include "platform/gdi/TextBlock.h"
