@@ -1,6 +1,7 @@
 #include "buttons/ButtonContainer.h"
 
 #include "buttons/StyledButton.h"
+#include "buttons/VirtualKeys.h"
 
 #include <QApplication>
 #include <QObject>
@@ -106,7 +107,7 @@ void ButtonContainer::arrowKey(StyledButton& button, int keyCode)
     QWidget* container = containerWidget();
     if (!container)
         return;
-    const bool forward = keyCode == 39 || keyCode == 40;
+    const bool forward = keyCode == buttons::kKeyRight || keyCode == buttons::kKeyDown;
     const QList<QWidget*> ring = focusRing(container, &button, forward);
     if (!ring.isEmpty())
         ring.first()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -18,11 +18,6 @@ using namespace buttons;
 
 namespace {
 
-constexpr int kKeyShift = 16;
-constexpr int kKeySpace = 32;
-
-bool isArrowKey(int keyCode) { return keyCode >= 37 && keyCode <= 40; }
-
 bool isPlainReturn(const QKeyEvent& event)
 {
     return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&

@@ -12,40 +12,80 @@ namespace {
 // Qt keys whose virtual-key code is not their own character code. Shifted
 // punctuation gives the code of the key it is typed on.
 constexpr std::array<std::pair<int, int>, 60> kKeyTable{{
-    {Qt::Key_Backspace, 8},   {Qt::Key_Tab, 9},         {Qt::Key_Backtab, 9},
-    {Qt::Key_Clear, 12},      {Qt::Key_Return, 13},     {Qt::Key_Enter, 13},
-    {Qt::Key_Shift, 16},      {Qt::Key_Control, 17},    {Qt::Key_Alt, 18},
-    {Qt::Key_Pause, 19},      {Qt::Key_CapsLock, 20},   {Qt::Key_Escape, 27},
-    {Qt::Key_Space, 32},      {Qt::Key_PageUp, 33},     {Qt::Key_PageDown, 34},
-    {Qt::Key_End, 35},        {Qt::Key_Home, 36},       {Qt::Key_Left, 37},
-    {Qt::Key_Up, 38},         {Qt::Key_Right, 39},      {Qt::Key_Down, 40},
-    {Qt::Key_Select, 41},     {Qt::Key_Print, 44},      {Qt::Key_Insert, 45},
-    {Qt::Key_Delete, 46},     {Qt::Key_Help, 47},       {Qt::Key_Meta, 91},
-    {Qt::Key_Menu, 93},       {Qt::Key_NumLock, 144},   {Qt::Key_ScrollLock, 145},
-    {Qt::Key_Semicolon, 186}, {Qt::Key_Colon, 186},     {Qt::Key_Equal, 187},
-    {Qt::Key_Plus, 187},      {Qt::Key_Comma, 188},     {Qt::Key_Less, 188},
-    {Qt::Key_Minus, 189},     {Qt::Key_Underscore, 189}, {Qt::Key_Period, 190},
-    {Qt::Key_Greater, 190},   {Qt::Key_Slash, 191},     {Qt::Key_Question, 191},
-    {Qt::Key_QuoteLeft, 192}, {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219},
-    {Qt::Key_BraceLeft, 219}, {Qt::Key_Backslash, 220}, {Qt::Key_Bar, 220},
-    {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221}, {Qt::Key_Apostrophe, 222},
-    {Qt::Key_QuoteDbl, 222},  {Qt::Key_Exclam, '1'},    {Qt::Key_At, '2'},
-    {Qt::Key_NumberSign, '3'}, {Qt::Key_Dollar, '4'},   {Qt::Key_Percent, '5'},
-    {Qt::Key_AsciiCircum, '6'}, {Qt::Key_Ampersand, '7'}, {Qt::Key_Asterisk, '8'},
+    {Qt::Key_Backspace, kKeyBackspace},
+    {Qt::Key_Tab, kKeyTab},
+    {Qt::Key_Backtab, kKeyTab},
+    {Qt::Key_Clear, kKeyClear},
+    {Qt::Key_Return, kKeyReturn},
+    {Qt::Key_Enter, kKeyReturn},
+    {Qt::Key_Shift, kKeyShift},
+    {Qt::Key_Control, kKeyControl},
+    {Qt::Key_Alt, kKeyAlt},
+    {Qt::Key_Pause, kKeyPause},
+    {Qt::Key_CapsLock, kKeyCapsLock},
+    {Qt::Key_Escape, kKeyEscape},
+    {Qt::Key_Space, kKeySpace},
+    {Qt::Key_PageUp, kKeyPageUp},
+    {Qt::Key_PageDown, kKeyPageDown},
+    {Qt::Key_End, kKeyEnd},
+    {Qt::Key_Home, kKeyHome},
+    {Qt::Key_Left, kKeyLeft},
+    {Qt::Key_Up, kKeyUp},
+    {Qt::Key_Right, kKeyRight},
+    {Qt::Key_Down, kKeyDown},
+    {Qt::Key_Select, kKeySelect},
+    {Qt::Key_Print, kKeyPrint},
+    {Qt::Key_Insert, kKeyInsert},
+    {Qt::Key_Delete, kKeyDelete},
+    {Qt::Key_Help, kKeyHelp},
+    {Qt::Key_Meta, kKeyWindows},
+    {Qt::Key_Menu, kKeyApplications},
+    {Qt::Key_NumLock, kKeyNumLock},
+    {Qt::Key_ScrollLock, kKeyScrollLock},
+    {Qt::Key_Semicolon, kKeySemicolon},
+    {Qt::Key_Colon, kKeySemicolon},
+    {Qt::Key_Equal, kKeyEquals},
+    {Qt::Key_Plus, kKeyEquals},
+    {Qt::Key_Comma, kKeyComma},
+    {Qt::Key_Less, kKeyComma},
+    {Qt::Key_Minus, kKeyMinus},
+    {Qt::Key_Underscore, kKeyMinus},
+    {Qt::Key_Period, kKeyPeriod},
+    {Qt::Key_Greater, kKeyPeriod},
+    {Qt::Key_Slash, kKeySlash},
+    {Qt::Key_Question, kKeySlash},
+    {Qt::Key_QuoteLeft, kKeyBackquote},
+    {Qt::Key_AsciiTilde, kKeyBackquote},
+    {Qt::Key_BracketLeft, kKeyOpenBracket},
+    {Qt::Key_BraceLeft, kKeyOpenBracket},
+    {Qt::Key_Backslash, kKeyBackslash},
+    {Qt::Key_Bar, kKeyBackslash},
+    {Qt::Key_BracketRight, kKeyCloseBracket},
+    {Qt::Key_BraceRight, kKeyCloseBracket},
+    {Qt::Key_Apostrophe, kKeyQuote},
+    {Qt::Key_QuoteDbl, kKeyQuote},
+    {Qt::Key_Exclam, '1'},
+    {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},
+    {Qt::Key_Dollar, '4'},
+    {Qt::Key_Percent, '5'},
+    {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},
+    {Qt::Key_Asterisk, '8'},
 }};
 
 // The keypad's own codes.
 int keypadCode(int key)
 {
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return 96 + (key - Qt::Key_0);
+        return kKeyNumpad0 + (key - Qt::Key_0);
     switch (key) {
-    case Qt::Key_Asterisk: return 106;
-    case Qt::Key_Plus: return 107;
-    case Qt::Key_Minus: return 109;
-    case Qt::Key_Period: return 110;
-    case Qt::Key_Comma: return 110;
-    case Qt::Key_Slash: return 111;
+    case Qt::Key_Asterisk: return kKeyMultiply;
+    case Qt::Key_Plus: return kKeyAdd;
+    case Qt::Key_Minus: return kKeySubtract;
+    case Qt::Key_Period: return kKeyDecimal;
+    case Qt::Key_Comma: return kKeyDecimal;
+    case Qt::Key_Slash: return kKeyDivide;
     default: return 0;
     }
 }
@@ -62,7 +102,7 @@ int virtualKeyCode(const QKeyEvent& event)
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         return key;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
+        return kKeyF1 + (key - Qt::Key_F1);
     if (key == Qt::Key_ParenLeft)
         return '9';
     if (key == Qt::Key_ParenRight)

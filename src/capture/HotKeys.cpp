@@ -1,14 +1,16 @@
 #include "capture/HotKeys.h"
 
+#include "buttons/VirtualKeys.h"
+
 HotKey hotKeyFor(int keyCode, int shift, bool recordingShown)
 {
     switch (keyCode) {
-    case kKeyF1: return HotKey::Help;
-    case kKeyF2: return HotKey::Start;
-    case kKeyF3: return HotKey::Snapshot;
-    case kKeyF10: return (shift & kShiftShift) ? HotKey::None : HotKey::Stop;
-    case kKeyC: return shift == kShiftCtrlAlt ? HotKey::Snapshot : HotKey::None;
-    case kKeyEscape: return recordingShown ? HotKey::EndRecording : HotKey::LeaveView;
+    case buttons::kKeyF1: return HotKey::Help;
+    case buttons::kKeyF2: return HotKey::Start;
+    case buttons::kKeyF3: return HotKey::Snapshot;
+    case buttons::kKeyF10: return (shift & kShiftShift) ? HotKey::None : HotKey::Stop;
+    case buttons::kKeyC: return shift == kShiftCtrlAlt ? HotKey::Snapshot : HotKey::None;
+    case buttons::kKeyEscape: return recordingShown ? HotKey::EndRecording : HotKey::LeaveView;
     default: return HotKey::None;
     }
 }

@@ -12,20 +12,13 @@ enum class HotKey {
     LeaveView,     // ESC otherwise: back from the tiny view or full screen
 };
 
-// Key codes as the key handlers take them (the virtual-key numbers of
-// buttons/VirtualKeys.h).
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeyC = 67;
-inline constexpr int kKeyF1 = 112;
-inline constexpr int kKeyF2 = 113;
-inline constexpr int kKeyF3 = 114;
-inline constexpr int kKeyF10 = 121;
 // Shift state of Ctrl+Alt and nothing else (Shift 1, Ctrl 2, Alt 4).
 inline constexpr int kShiftCtrlAlt = 6;
 inline constexpr int kShiftShift = 1;
 
-// What a key does; shift is the Shift/Ctrl/Alt state, recordingShown whether the
-// capture picture of a recording is on show.
+// What a key does; keyCode is its virtual-key code (buttons/VirtualKeys.h), shift
+// the Shift/Ctrl/Alt state, recordingShown whether the capture picture of a
+// recording is on show.
 HotKey hotKeyFor(int keyCode, int shift, bool recordingShown);
 
 // Whether the commands the hot keys stand for can be used now: the buttons F1, F2,

@@ -23,8 +23,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     const int keyCode = buttons::virtualKeyCode(*key);
     if (Form_KeyDown(keyCode, buttons::shiftState(key->modifiers())))
         return true;
-    if (keyCode == kKeyEscape) {
-        Form_KeyPress(kKeyEscape);
+    if (keyCode == buttons::kKeyEscape) {
+        Form_KeyPress(buttons::kKeyEscape);
         return true;
     }
     return false;
@@ -51,7 +51,7 @@ bool frmMain::Form_KeyDown(int keyCode, int shift)
 
 void frmMain::Form_KeyPress(int keyAscii)
 {
-    if (keyAscii == kKeyEscape && Image1->isHidden())
+    if (keyAscii == buttons::kKeyEscape && Image1->isHidden())
         Image4_MouseUp(buttons::kMouseLeft, 0, 0, 0);
 }
 

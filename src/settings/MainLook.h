@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ButtonCodes.h"
+
 #include <QFont>
 #include <QString>
 
@@ -8,8 +10,8 @@
 #include <optional>
 
 // The way the main window's buttons (and the setup dialog's example) run from their
-// face colour to the chosen button colour: top to bottom (GradientMode 3).
-inline constexpr int kMainButtonGradient = 3;
+// face colour to the chosen button colour.
+inline constexpr int kMainButtonGradient = buttons::kGradientTopToBottom;
 // The face the "Dark" colour starts from, so that its white captions are read on a
 // dark face all the way down instead of on the light system face.
 inline constexpr int32_t kDarkButtonFace = 0x505050;

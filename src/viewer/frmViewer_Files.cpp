@@ -4,7 +4,7 @@
 
 #include "buttons/KeyboardPolicy.h"
 #include "buttons/StyledButton.h"
-
+#include "buttons/VirtualKeys.h"
 #include "core/MouseButtonCodes.h"
 #include "platform/files/FileOperations.h"
 #include "platform/lists/DirListBox.h"
@@ -28,7 +28,6 @@
 namespace {
 
 enum FileButton { kDelete, kRename, kDeleteAll, kProperties, kRefresh, kExplorer };
-constexpr int kKeyDelete = 46;
 
 }  // namespace
 
@@ -236,7 +235,7 @@ void frmViewer::mnuProps_Click()
 
 void frmViewer::File1_KeyUp(int KeyCode, int)
 {
-    if (KeyCode == kKeyDelete)
+    if (KeyCode == buttons::kKeyDelete)
         deleteByKey();
 }
 

@@ -386,7 +386,7 @@ TEST_F(Automation, TimeWindowThroughTheNight)
     m.tmrTime_Timer();
     EXPECT_TRUE(m.previewRunning());
     EXPECT_TRUE(child<StyledButton>(m, "OptSaveChoice", 1)->Value());
-    EXPECT_EQ(s.SaveMode, 1);
+    EXPECT_EQ(s.SaveMode, kModeAutoSave);
     EXPECT_TRUE(child<QTimer>(m, "tmrAutoSave")->isActive());
     EXPECT_EQ(m.windowTitle(), m.baseTitle() + " *TimeAutoSave mode*");
     const qint32 window = m.capwnd();
@@ -401,7 +401,7 @@ TEST_F(Automation, TimeWindowThroughTheNight)
     timeOfDay = QTime(6, 0);
     m.tmrTime_Timer();
     EXPECT_TRUE(child<StyledButton>(m, "OptSaveChoice", 0)->Value());
-    EXPECT_EQ(s.SaveMode, 0);
+    EXPECT_EQ(s.SaveMode, kModeManual);
     EXPECT_FALSE(child<QTimer>(m, "tmrAutoSave")->isActive());
     EXPECT_FALSE(child<QTimer>(m, "tmrAutoMotion")->isActive());
     EXPECT_EQ(s.AutoTimer, 0);
@@ -423,7 +423,7 @@ TEST_F(Automation, TimeWindowKeepsAMotionModeAndSavesBesideIt)
     m.tmrTime_Timer();
     stopTimers(m);
     EXPECT_TRUE(child<StyledButton>(m, "OptSaveChoice", 2)->Value());
-    EXPECT_EQ(s.SaveMode, 2);
+    EXPECT_EQ(s.SaveMode, kModeMotionSave);
     EXPECT_EQ(m.windowTitle(), m.baseTitle() + " *TimeMotionSave mode*");
     child<IntervalBox>(m, "txtSaveInterval")->setText("1");
     autoSaveTick(m);

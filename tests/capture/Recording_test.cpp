@@ -3,6 +3,7 @@
 #include "MainWindowHarness.h"
 #include "ModalAnswer.h"
 #include "buttons/StyledButton.h"
+#include "core/SaveModes.h"
 #include "platform/capdriver/CaptureSystem.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ TEST_F(Recording, RecordButtonRecordsUntilStopAndThenPreviewsAgain)
     EXPECT_TRUE(child<QTimer>(m, "tmrFlash")->isActive());
     EXPECT_FALSE(child<QWidget>(m, "Image1")->isHidden());
     EXPECT_TRUE(child<PreviewImage>(m, "Image4")->isHidden());
-    EXPECT_EQ(s.SaveMode, 3);
+    EXPECT_EQ(s.SaveMode, kModeMotionRecord);
     EXPECT_EQ(m.viewerFolderIndex(), 2);
     EXPECT_EQ(s.NumAudioRequested, 10);
     recordFrames(m, 25);

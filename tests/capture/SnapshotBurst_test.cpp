@@ -2,6 +2,7 @@
 #include "MainWindowHarness.h"
 #include "buttons/StyledButton.h"
 #include "capture/PictureSaving.h"
+#include "core/SaveModes.h"
 #include "settings/GDIPlusJPGConvertor.h"
 
 #include <QAction>
@@ -135,19 +136,19 @@ TEST_F(Capture, SaveModeOptionsArmTheirTimersStoppedAndRunning)
 {
     frmMain& m = previewing();
     m.selectSaveOption(3);
-    EXPECT_EQ(s.SaveMode, 3);
+    EXPECT_EQ(s.SaveMode, kModeMotionRecord);
     EXPECT_EQ(s.MotionRecordMode, 1);
     EXPECT_TRUE(child<QTimer>(m, "tmrAutoMotion")->isActive());
     EXPECT_EQ(m.windowTitle(), m.baseTitle() + " *MotionRecord mode*");
     m.selectSaveOption(0);
-    EXPECT_EQ(s.SaveMode, 0);
+    EXPECT_EQ(s.SaveMode, kModeManual);
     EXPECT_EQ(s.MotionRecordMode, 0);
     EXPECT_FALSE(child<QTimer>(m, "tmrAutoMotion")->isActive());
     EXPECT_EQ(m.windowTitle(), m.baseTitle());
 
     m.cmdStop_Click();
     m.selectSaveOption(1);
-    EXPECT_EQ(s.SaveMode, 1);
+    EXPECT_EQ(s.SaveMode, kModeAutoSave);
     EXPECT_TRUE(child<QTimer>(m, "tmrAutoSave")->isActive());
     EXPECT_EQ(m.windowTitle(), m.baseTitle());
 }
@@ -158,7 +159,7 @@ TEST_F(Capture, SavedModeIsSelectedAtStartUp)
     WriteIniValue(s, "[AutoRunMode]", 2);
     frmMain& m = restart();
     EXPECT_TRUE(child<StyledButton>(m, "OptSaveChoice", 2)->Value());
-    EXPECT_EQ(s.SaveMode, 2);
+    EXPECT_EQ(s.SaveMode, kModeMotionSave);
     EXPECT_TRUE(child<QTimer>(m, "tmrAutoMotion")->isActive());
 }
 

@@ -3,6 +3,7 @@
 #include "SetupHarness.h"
 #include "FullDisk.h"
 #include "buttons/StyledButton.h"
+#include "core/SaveModes.h"
 
 #include <gtest/gtest.h>
 
@@ -228,7 +229,7 @@ TEST(frmSetupOk, WithTheRealMainWindowFtpSelectsAutoSaveAndColoursItsOptions)
     child<QCheckBox>(w, "Check2")->setChecked(false);
     QTest::mousePress(child<StyledButton>(w, "StyledButton1_0"), Qt::LeftButton);
     EXPECT_TRUE(child<StyledButton>(main, "OptSaveChoice", 1)->Value());
-    EXPECT_EQ(h.s.SaveMode, 1);
+    EXPECT_EQ(h.s.SaveMode, kModeAutoSave);
     EXPECT_EQ(child<StyledButton>(main, "OptSaveChoice", 1)->ForeColor(), 255);
     EXPECT_EQ(child<StyledButton>(main, "OptSaveChoice", 2)->ForeColor(), 255);
     EXPECT_FALSE(child<QLabel>(main, "imgSizeLogo")->isVisible());

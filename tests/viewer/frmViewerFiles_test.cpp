@@ -1,5 +1,6 @@
 #include "ViewerHarness.h"
 #include "core/MouseButtonCodes.h"
+#include "buttons/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ TEST(frmViewerFiles, TheDeleteKeyNeverAsks)
     EXPECT_EQ(h.v.frameCaption(), h.s.PicturePath + "/c.bmp");
 
     child<platform::FileListBox>(h.v, "File1")->setListIndex(-1);
-    h.v.File1_KeyUp(46, 0);  // nothing selected: nothing happens
+    h.v.File1_KeyUp(buttons::kKeyDelete, 0);  // nothing selected: nothing happens
     h.v.File1_KeyUp(45, 0);  // another key
     EXPECT_EQ(h.listed(), QStringList({"a.bmp", "c.bmp"}));
     EXPECT_TRUE(h.prompts.boxes.isEmpty());
