@@ -75,6 +75,7 @@ void ButtonContainer::setDefaultButton(StyledButton* button)
     if (button && containerWidget() && !enterKeys_[0]) {
         for (int i = 0; i < 2; ++i) {
             auto* shortcut = new QShortcut(QKeySequence(i == 0 ? Qt::Key_Return : Qt::Key_Enter), containerWidget());
+            shortcut->setAutoRepeat(false);  // a held key clicks once
             QObject::connect(shortcut, &QShortcut::activated, shortcut, [this] {
                 if (StyledButton* b = defaultButton(); b && b->isEnabled() && b->isVisible())
                     b->accessKeyPress(13);
@@ -93,6 +94,7 @@ void ButtonContainer::setCancelButton(StyledButton* button)
     cancel_ = button;
     if (button && containerWidget() && !escapeKey_) {
         escapeKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), containerWidget());
+        escapeKey_->setAutoRepeat(false);
         QObject::connect(escapeKey_, &QShortcut::activated, escapeKey_, [this] {
             if (StyledButton* b = cancelButton(); b && b->isEnabled() && b->isVisible())
                 b->accessKeyPress(27);

@@ -136,7 +136,8 @@ void PressLabel::keyPressEvent(QKeyEvent* event)
     }
     if (isEnter(event->key()) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         event->accept();
-        emit Click();
+        if (!event->isAutoRepeat())  // a held key clicks once
+            emit Click();
         return;
     }
     QLabel::keyPressEvent(event);

@@ -157,6 +157,8 @@ void StyledButton::setAccessKey(QChar key)
     accessKey_ = key;
     delete accessShortcut_;
     accessShortcut_ = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.toUpper().unicode()))), this);
+    // A held access key clicks once.
+    accessShortcut_->setAutoRepeat(false);
     connect(accessShortcut_, &QShortcut::activated, this, [this] {
         if (isEnabled() && isVisible())
             accessKeyPress(accessKey_.toUpper().unicode());

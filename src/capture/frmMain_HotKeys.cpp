@@ -21,6 +21,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const int keyCode = buttons::virtualKeyCode(*key);
+    // A held hot key acts once: its repeats are used up doing nothing, so holding F3
+    // takes one picture.
+    if (key->isAutoRepeat())
+        return hotKeyFor(keyCode, buttons::shiftState(key->modifiers()), !Image1->isHidden()) != HotKey::None
+            || keyCode == buttons::kKeyEscape;
     if (Form_KeyDown(keyCode, buttons::shiftState(key->modifiers())))
         return true;
     if (keyCode == buttons::kKeyEscape) {

@@ -127,7 +127,9 @@ void FileListBox::contextMenuEvent(QContextMenuEvent* event)
 void FileListBox::keyReleaseEvent(QKeyEvent* event)
 {
     QListWidget::keyReleaseEvent(event);
-    emit KeyUp(event);
+    // A held key repeats its press, not its release: KeyUp comes once per press.
+    if (!event->isAutoRepeat())
+        emit KeyUp(event);
 }
 
 }  // namespace platform
