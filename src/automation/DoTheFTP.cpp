@@ -212,7 +212,10 @@ QString FtpUploader::upload(QString localCopy)
 
 // The picture goes to a temporary name first and replaces the real one only when
 // the server has all of it; a failed transfer takes its fragment away again when
-// the connection still allows it.
+// the connection still allows it. The picture on the server is never deleted: a
+// server that refuses the rename (an account without the right to rename, or one
+// that will not rename onto an existing file) gets the finished picture stored
+// under its name directly, and the temporary copy is taken away after it.
 QString FtpUploader::send(const QString& localCopy)
 {
     s_.FtpFilename = s_.FtpFilename.trimmed();
@@ -229,11 +232,16 @@ QString FtpUploader::send(const QString& localCopy)
     }
     if (cFTP->RenameFTPFile(temporary, remote))
         return QString();
-    // Some servers will not rename onto an existing file: the old picture goes first.
-    const platform::FtpResult refusal = cFTP->lastFailure();
-    if (refusal.serverRefused() && cFTP->DeleteFTPFile(remote) && cFTP->RenameFTPFile(temporary, remote))
-        return QString();
-    return ftpNoticeText(cFTP->lastFailure(), s_.FtpHost);
+    if (!cFTP->lastFailure().serverRefused())
+        return ftpNoticeText(cFTP->lastFailure(), s_.FtpHost);
+    qCInfo(lcFtp).noquote() << "The server refused to rename" << temporary << "- the picture is stored under its name";
+    local = localCopy;
+    QString direct = remote;
+    if (!cFTP->FTPUploadFile(local, direct))
+        return ftpNoticeText(cFTP->lastFailure(), s_.FtpHost);
+    if (!cFTP->DeleteFTPFile(temporary))
+        qCInfo(lcFtp).noquote() << "The temporary copy" << temporary << "stays on the server";
+    return QString();
 }
 
 void FtpUploader::cFTP_FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes)

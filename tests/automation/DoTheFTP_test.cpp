@@ -353,3 +353,22 @@ TEST_F(FtpUpload, SecondUploadFromInsideTheYieldsLeavesTheFirstIntact)
     EXPECT_EQ(sent, first.convertToFormat(sent.format()));
     EXPECT_EQ(readBytes(program("cam.bmp")), readBytes(server.path("cam.bmp")));
 }
+
+TEST_F(FtpUpload, ServerThatRefusesTheRenameKeepsAWholePictureAndNeverLosesIt)
+{
+    // An account that may store and delete but not rename: the finished picture is
+    // stored under its name directly; the old one is never deleted first.
+    ASSERT_TRUE(writeBytes(server.path("cam.jpg"), "old picture"));
+    s.FtpLogin = "norename";
+    for (int seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        main.notices.clear();
+        main.picture = noisyPicture(64, 48, seed);
+        uploader.DoTheFTP(main.picture);
+        EXPECT_TRUE(main.notices.isEmpty()) << main.notices.join("|").toStdString();
+        EXPECT_EQ(readBytes(server.path("cam.jpg")), readBytes(program("cam.jpg")));
+        EXPECT_EQ(serverFiles(), QStringList{"cam.jpg"}) << "the temporary copy is taken away";
+    }
+    for (const QString& line : server.commandLog().split('\n'))
+        EXPECT_FALSE(line.contains("<- DELE ") && !line.endsWith(".part")) << line.toStdString();
+}

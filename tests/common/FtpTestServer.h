@@ -6,7 +6,8 @@
 
 // A real FTP server on 127.0.0.1 for one test (tests/fixtures/ftpserver.py on
 // Debian's python3-pyftpdlib), serving its own folder at a port the system picks.
-// Users: "writer" (read-write), "reader" (read-only), both with password "secret";
+// Users: "writer" (read-write), "reader" (read-only), "norename" (may store and
+// delete, not rename), all with password "secret";
 // "refused" is always turned away. The server is stopped by its own pid.
 class FtpTestServer {
 public:
