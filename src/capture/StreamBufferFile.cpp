@@ -1,5 +1,7 @@
 #include "capture/StreamBufferFile.h"
 
+#include "core/ScratchFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -41,9 +43,10 @@ bool isBufferBitmap(const QString& path)
            && at<quint32>(head, 30) == 0;
 }
 
-BufferFileChoice chooseBufferFile(const QString& setting, const QString& appPath)
+BufferFileChoice chooseBufferFile(const QString& settingAsStored, const QString& appPath, int copyNumber)
 {
-    const QString fallback = appPath + "/" + kDefaultBufferFileName;
+    const QString fallback = scratchFileIn(appPath, kDefaultBufferFileName, copyNumber);
+    const QString setting = settingAsStored.isEmpty() ? QString() : scratchFileFor(settingAsStored, copyNumber);
     if (setting.isEmpty())
         return {usable(fallback) ? fallback : QString(), {}, {}};
     if (usable(setting))
@@ -56,14 +59,15 @@ BufferFileChoice chooseBufferFile(const QString& setting, const QString& appPath
     return {QString(), passedOver + QStringLiteral("; no buffer file is used"), {}};
 }
 
-const BufferFileChoice& StreamBufferFiles::choose(const QString& setting, const QString& appPath, bool& isNew)
+const BufferFileChoice& StreamBufferFiles::choose(const QString& setting, const QString& appPath, bool& isNew,
+                                                  int copyNumber)
 {
     isNew = !chosen_ || setting != setting_ || appPath != appPath_;
     if (isNew) {
         chosen_ = true;
         setting_ = setting;
         appPath_ = appPath;
-        choice_ = chooseBufferFile(setting, appPath);
+        choice_ = chooseBufferFile(setting, appPath, copyNumber);
     }
     return choice_;
 }

@@ -22,8 +22,9 @@ struct BufferFileChoice {
 
 // The setting's file when nothing is there or it is a buffer bitmap; else the
 // default buffer file in the program folder by the same rule; else none. An empty
-// setting means the default.
-BufferFileChoice chooseBufferFile(const QString& setting, const QString& appPath);
+// setting means the default. Both names are the running copy's (copyNumber, see
+// core/ScratchFiles.h), so two copies never share a buffer file.
+BufferFileChoice chooseBufferFile(const QString& setting, const QString& appPath, int copyNumber = 1);
 
 // The buffer files of one run: which one the pump uses for the current setting,
 // and which ones this run wrote, so the shutdown deletes those and nothing else.
@@ -31,7 +32,7 @@ class StreamBufferFiles {
 public:
     // The choice for the setting. The disk is looked at only when the setting
     // differs from the last one; isNew tells the caller to report its warning once.
-    const BufferFileChoice& choose(const QString& setting, const QString& appPath, bool& isNew);
+    const BufferFileChoice& choose(const QString& setting, const QString& appPath, bool& isNew, int copyNumber = 1);
     void markWritten(const QString& path);
     // Deletes the files this run wrote that still hold a buffer bitmap.
     void removeWritten();

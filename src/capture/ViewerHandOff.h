@@ -17,7 +17,7 @@ struct ViewerHandOff {
 
 // The file an outside viewer is handed the frame in. It lives until the next hand-off
 // replaces it or the program ends, so a slow viewer can still open it.
-QString handOffFile(const QString& appPath);
+QString handOffFile(const QString& appPath, int copyNumber = 1);
 
 // How the outside viewer is started: the program, its own folder as the current
 // folder, and the frame's file as one argument (blanks and all).

@@ -426,6 +426,9 @@ private:
     // "/start", "/minimize" and "/tiny" hold for this run only: kept apart from the model,
     // which the setup dialog writes back to the settings file whole.
     bool startSwitch_ = false;
+    // "/deviceN": the device is this run's alone; the device menu stores a device
+    // only once the user has chosen one there.
+    bool deviceForThisRun_ = false;
     int startModeSwitch_ = -1;
     bool fullScreen_ = false;  // the full-screen view shows
     std::optional<QRect> normalView_;  // the window before full screen or the tiny view

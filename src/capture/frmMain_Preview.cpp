@@ -319,7 +319,7 @@ void frmMain::pumpThroughFile(bool grabbed)
 QString frmMain::streamBufferFile()
 {
     bool isNew = false;
-    const BufferFileChoice& choice = streamBuffers_.choose(s_.TempBufferFileAndPath, s_.AppPath, isNew);
+    const BufferFileChoice& choice = streamBuffers_.choose(s_.TempBufferFileAndPath, s_.AppPath, isNew, s_.CopyNumber);
     if (isNew && !choice.warning.isEmpty())
         qCWarning(lcCapture).noquote() << choice.warning;
     if (isNew && !choice.notice.isEmpty())
@@ -336,7 +336,8 @@ void frmMain::StyledButton13_MouseDown(int, int, float X, float Y)
 {
     // At the press: under the mouse, or in the middle of the button pressed by key.
     mnuVideoDevice->exec(StyledButton13->mapToGlobal(QPointF(X, Y)).toPoint());
-    WriteIniValue(s_, "[Device]", s_.CaptureDevice);
+    if (!deviceForThisRun_)
+        WriteIniValue(s_, "[Device]", s_.CaptureDevice);
 }
 
 void frmMain::mnudevices_Click(int index)
@@ -349,6 +350,7 @@ void frmMain::mnudevices_Click(int index)
     yield();
     ResolutionsChecked = false;
     s_.CaptureDevice = index;
+    deviceForThisRun_ = false;  // the user's own choice
     markDeviceInUse();
     if (cmdStart->Enabled()) {
         StopWork();

@@ -67,7 +67,7 @@ void frmMain::cmdViewer_MouseDown(int, int, float, float)
 void frmMain::handToOutsideViewer()
 {
     const OutsideViewerStart start = outsideViewerStart(s_);
-    const QString file = handOffFile(s_.AppPath);
+    const QString file = handOffFile(s_.AppPath, s_.CopyNumber);
     if (Image4->image().isNull()) {
         qCInfo(lcCapture) << "no frame yet to hand to the picture viewer";
         return;
@@ -107,5 +107,5 @@ void frmMain::removeHandOffFile()
     if (!handOffFileWritten_)
         return;
     handOffFileWritten_ = false;
-    platform::removeFile(handOffFile(s_.AppPath));
+    platform::removeFile(handOffFile(s_.AppPath, s_.CopyNumber));
 }

@@ -165,7 +165,8 @@ void frmMain::applyResetSwitch(const CommandLineSwitches& sw, bool anotherCopyRu
 
 bool frmMain::detectSecondCopy(const CommandLineSwitches& sw)
 {
-    const bool anotherCopyRuns = !instanceLock_.acquire(s_.AppPath);
+    s_.CopyNumber = static_cast<int16_t>(instanceLock_.acquireCopyNumber(s_.AppPath));
+    const bool anotherCopyRuns = s_.CopyNumber != 1;
     if (sw.secondCopy || anotherCopyRuns) {
         s_.SecondInstance = -1;
         CaptureWindowName = "VykTolvex2";
@@ -177,8 +178,10 @@ void frmMain::applySwitches(const CommandLineSwitches& sw)
 {
     startSwitch_ = sw.start;
     startModeSwitch_ = sw.startMode();
-    if (sw.device)
+    if (sw.device) {
         s_.CaptureDevice = sw.deviceIndex;
+        deviceForThisRun_ = true;
+    }
 }
 
 void frmMain::restoreWindowPosition()

@@ -144,6 +144,9 @@ struct SettingsModel {
 
     // Shared run-time values (never stored)
     int16_t SecondInstance = 0;  // -1 when on
+    // Which running copy of the program folder this is: 1 for the first, n for a
+    // copy that runs beside n - 1 others. Picks the copy's scratch files.
+    int16_t CopyNumber = 1;
     std::array<QString, 11> DeviceNames;
     int16_t DeviceListIndex = 0;
     std::array<QString, 16> ResolutionList;

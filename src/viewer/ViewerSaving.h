@@ -56,10 +56,6 @@ ViewerSaveTarget viewerSaveTarget(const QString& chosenPath, int filterIndex);
 // refused file gives its error number in code.
 platform::Result writeViewerPicture(const QImage& picture, const QString& path, SavedFormat format, int quality);
 
-// The temporary files of the program folder.
-inline constexpr char kHandOffFile[] = "temp.bmp";
-inline constexpr char kPrintHandOffFile[] = "tempbufprint1.bmp";
-
 // An outside program with its arguments, started in its own working folder.
 struct ProgramCall {
     QString program;

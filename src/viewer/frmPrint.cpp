@@ -4,6 +4,7 @@
 
 #include "buttons/StyledButton.h"
 #include "core/MouseButtonCodes.h"
+#include "core/ScratchFiles.h"
 #include "platform/files/BmpFile.h"
 #include "platform/files/FileOperations.h"
 #include "platform/files/SaveFile.h"
@@ -52,8 +53,8 @@ constexpr int kScrollerSlackTwips = 100;
 
 }  // namespace
 
-frmPrint::frmPrint(const QString& appPath, PrintServices services, QWidget* parent)
-    : QDialog(parent), appPath_(appPath), services_(services)
+frmPrint::frmPrint(const QString& appPath, PrintServices services, QWidget* parent, int copyNumber)
+    : QDialog(parent), appPath_(appPath), copyNumber_(copyNumber), services_(services)
 {
     if (services_.keptDestination)
         destination_ = *services_.keptDestination;
@@ -62,7 +63,10 @@ frmPrint::frmPrint(const QString& appPath, PrintServices services, QWidget* pare
     connectHandlers();
 }
 
-frmPrint::~frmPrint() = default;
+frmPrint::~frmPrint()
+{
+    unloadOnce();
+}
 
 QString frmPrint::settingsFile() const
 {
@@ -71,7 +75,7 @@ QString frmPrint::settingsFile() const
 
 QString frmPrint::handOverFile() const
 {
-    return appPath_ + u'/' + QLatin1String(kPrintHandOffFile);
+    return scratchFileIn(appPath_, kPrintHandOffFileName, copyNumber_);
 }
 
 void frmPrint::Form_Load()

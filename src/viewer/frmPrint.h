@@ -49,13 +49,16 @@ std::optional<platform::PrintDestination> printPrinterChooser(QWidget* parent,
                                                                const platform::PrintDestination& current);
 
 // The print window: a page preview of the picture the viewer handed over in
-// "tempbufprint1.bmp", with paper, orientation, quality, colour, margins, copies and
-// zoom, its own settings file TolvexPrint.ini, and printing. Opened modal; it
-// deletes the hand-over file when it closes.
+// "tempbufprint1.bmp" (the running copy's, see core/ScratchFiles.h), with paper,
+// orientation, quality, colour, margins, copies and zoom, its own settings file
+// TolvexPrint.ini, and printing. Opened modal; it deletes the hand-over file when it
+// closes, and when it goes without being closed (the program ended by a signal
+// leaves its event loop).
 class frmPrint : public QDialog {
     Q_OBJECT
 public:
-    frmPrint(const QString& appPath, PrintServices services, QWidget* parent = nullptr);
+    // copyNumber: the running copy of the program folder (its hand-over file).
+    frmPrint(const QString& appPath, PrintServices services, QWidget* parent = nullptr, int copyNumber = 1);
     ~frmPrint() override;
 
     void Form_Load();
@@ -147,6 +150,7 @@ private:
     void yield();
 
     QString appPath_;
+    int copyNumber_ = 1;
     PrintServices services_;
     PrintSettings state_;
     platform::PrintDestination destination_;

@@ -3,6 +3,7 @@
 #include "buttons/AccessKey.h"
 #include "buttons/StyledButton.h"
 #include "core/MouseButtonCodes.h"
+#include "core/ScratchFiles.h"
 #include "core/ViewerFolderCodes.h"
 #include "platform/lists/DirListBox.h"
 #include "platform/lists/DriveListBox.h"
@@ -46,6 +47,21 @@ frmViewer::frmViewer(SettingsModel& settings, MainWindowLink& mainWindow, Viewer
 frmViewer::~frmViewer()
 {
     player_->unregisterWindow(movieWindow_);
+    // A viewer that goes without being closed (the program ended by a signal leaves
+    // its event loop) still takes its scratch file away.
+    removeHandOffFile();
+}
+
+QString frmViewer::handOffFile() const
+{
+    return scratchFileIn(s_.AppPath, kHandOffFileName, s_.CopyNumber);
+}
+
+void frmViewer::removeHandOffFile()
+{
+    const QString temp = handOffFile();
+    if (FileExists(temp))
+        platform::removeFile(temp);
 }
 
 void frmViewer::Form_Load()
@@ -77,9 +93,7 @@ void frmViewer::Form_Load()
 
 void frmViewer::Form_Unload()
 {
-    const QString temp = s_.AppPath + "/temp.bmp";
-    if (FileExists(temp))
-        platform::removeFile(temp);
+    removeHandOffFile();
     picResult->clear();
     Source->clear();
     FrmBlend->clearPartner();

@@ -283,6 +283,9 @@ private:
     void showOwnProperties(const QString& path);
     void closeVideoBeforeFileOperation();
     void unloadOnce();
+    // This copy's "temp.bmp" in the program folder, handed to outside programs.
+    QString handOffFile() const;
+    void removeHandOffFile();
     void buildSlideMenu();
     void toggleSlideShow();
     void setSlideShowRunning(bool running);

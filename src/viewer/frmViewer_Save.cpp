@@ -3,6 +3,7 @@
 
 #include "buttons/ButtonPress.h"
 #include "buttons/StyledButton.h"
+#include "core/ScratchFiles.h"
 #include "core/MouseButtonCodes.h"
 #include "platform/lists/DirListBox.h"
 #include "platform/lists/FileListBox.h"
@@ -174,7 +175,7 @@ bool frmViewer::startOutside(const ProgramCall& call)
 
 void frmViewer::openInPaint()
 {
-    const QString picture = s_.AppPath + u'/' + QLatin1String(kHandOffFile);
+    const QString picture = handOffFile();
     picResult->setPicture(Image1->picture());
     if (!writeHandOffFile(picture))
         return;
@@ -198,7 +199,7 @@ void frmViewer::cmdIrfan_Click()
         startOutside(outsideViewerCall(s_.IrfanViewPath, listFolder() + File1->FileName()));
         return;
     }
-    const QString picture = s_.AppPath + u'/' + QLatin1String(kHandOffFile);
+    const QString picture = handOffFile();
     picResult->setPicture(Image1->picture());
     // The outside viewer reports nothing; without its file it takes the clipboard.
     const bool written = writeViewerPicture(Image1->picture(), picture, SavedFormat::Bitmap, 0).ok;
@@ -218,7 +219,7 @@ void frmViewer::StyledButton4_Click()
 {
     if (!CheckIfSelection())
         return;
-    const QString picture = s_.AppPath + u'/' + QLatin1String(kHandOffFile);
+    const QString picture = handOffFile();
     picResult->setPicture(Image1->picture());
     if (!writeHandOffFile(picture))
         return;
@@ -238,11 +239,11 @@ void frmViewer::CmdPrint_MouseDown(int, int, float, float)
 {
     if (!CheckIfSelection())
         return;
-    if (!writeHandOffFile(s_.AppPath + u'/' + QLatin1String(kPrintHandOffFile)))
+    if (!writeHandOffFile(scratchFileIn(s_.AppPath, kPrintHandOffFileName, s_.CopyNumber)))
         return;
     PrintServices printServices{services_.prompts, services_.shell, services_.printer, services_.findProgram};
     printServices.keptDestination = &services_.session.printDestination;
-    frmPrint print(s_.AppPath, printServices, this);
+    frmPrint print(s_.AppPath, printServices, this, s_.CopyNumber);
     print.Form_Load();
     print.exec();
 }

@@ -207,6 +207,27 @@ TEST_F(Preview, DeviceButtonRewritesTheDeviceEvenWithoutAChoice)
     EXPECT_EQ(lines.size(), 129);
 }
 
+TEST_F(Preview, DeviceOfTheStartSwitchIsNotStoredByTheDeviceMenu)
+{
+    qputenv("TOLVEX_SYNTH_DEVICES", "3");
+    capture->reloadSettings();
+    frmMain& m = start("/device1");
+    m.show();
+    ASSERT_EQ(s.CaptureDevice, 1);
+    auto leaveMenu = [&m] {
+        QTimer::singleShot(0, child<QMenu>(m, "mnuVideoDevice"), [&m] { child<QMenu>(m, "mnuVideoDevice")->close(); });
+        m.StyledButton13_MouseDown(buttons::kMouseLeft, 0, 3, 3);
+    };
+    leaveMenu();
+    m.mnudevices_Click(1);  // the device in use
+    leaveMenu();
+    EXPECT_EQ(iniLines()[3], " 0 ") << "the switch's device is for this run alone";
+    // A device chosen in the menu is the user's: it is stored.
+    m.mnudevices_Click(2);
+    leaveMenu();
+    EXPECT_EQ(iniLines()[3], " 2 ");
+}
+
 TEST_F(Preview, ClipboardTextSurvivesThePreview)
 {
     frmMain& m = open();

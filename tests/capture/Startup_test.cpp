@@ -1,5 +1,6 @@
 #include "Children.h"
 #include "MainWindowHarness.h"
+#include "capture/ViewerHandOff.h"
 #include "capture/frmMain.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/shell/TerminationSignals.h"
@@ -147,6 +148,12 @@ TEST_F(StartupTest, CopyStartedWhileAnotherRunsBehavesAsSecondCopy)
     EXPECT_TRUE(hasCaptureWindow(second, "VykTolvex2"));
     EXPECT_TRUE(hasCaptureWindow(first, "VykTolvex"));
     EXPECT_TRUE(QFileInfo(box.programFolder() + "/Tolvex2.ini").isFile());
+    // Each copy's scratch files are its own: the first keeps the usual names.
+    EXPECT_EQ(s.CopyNumber, 1);
+    EXPECT_EQ(s2.CopyNumber, 2);
+    EXPECT_EQ(handOffFile(s.AppPath, s.CopyNumber), box.programFolder() + "/temp.bmp");
+    EXPECT_EQ(handOffFile(s2.AppPath, s2.CopyNumber), box.programFolder() + "/temp2.bmp");
+    EXPECT_EQ(outsideViewerStart(s2).arguments, QStringList{box.programFolder() + "/temp2.bmp"});
 }
 
 TEST_F(StartupTest, ResetDeletesBothSettingsFilesAndRebuildsTheDefaults)

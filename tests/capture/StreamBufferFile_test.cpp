@@ -81,6 +81,17 @@ TEST_F(StreamBufferFileTest, NoFileWhenTheDefaultIsTheUsersToo)
     }
 }
 
+TEST_F(StreamBufferFileTest, ASecondCopyUsesABufferFileOfItsOwn)
+{
+    QDir().mkpath(app);
+    const QString first = bitmap("cap$$$.tmp");  // the first copy's, in use
+    for (const QString& setting : {QString(), first}) {
+        const BufferFileChoice choice = chooseBufferFile(setting, app, 2);
+        EXPECT_EQ(choice.path, path("cap$$$2.tmp")) << setting.toStdString();
+    }
+    EXPECT_EQ(chooseBufferFile(first, app, 1).path, first);
+}
+
 TEST_F(StreamBufferFileTest, RemovesOnlyTheBitmapsThisRunWrote)
 {
     StreamBufferFiles files;

@@ -7,6 +7,7 @@
 #include "PromptsFake.h"
 #include "Sandbox.h"
 #include "ShellFake.h"
+#include "ViewerHarness.h"
 #include "buttons/StyledButton.h"
 #include "platform/files/BmpFile.h"
 #include "platform/gdi/Twips.h"
@@ -610,4 +611,50 @@ TEST(frmPrint, TheFirstFocusIsOnNoMarginBarAndAnArrowOnOneBarNeverMovesTheOther)
     EXPECT_EQ(left->value(), leftBefore + 5 * left->singleStep());
     EXPECT_EQ(child<QLabel>(w, "Label3_0")->text(), QString("%1").arg(left->value(), 4, 10, QChar('0')));
     EXPECT_EQ(child<QLabel>(w, "Label3_1")->text(), QString("%1").arg(topBefore, 4, 10, QChar('0')));
+}
+
+// The program ended by a signal leaves every event loop (QCoreApplication::exit):
+// the modal windows go without being closed and still take their scratch files
+// away. Each running copy of the program folder reads and deletes its own.
+TEST(frmPrint, EndingTheProgramWithTheWindowsOpenLeavesNoScratchFile)
+{
+    struct Case {
+        const char* window;
+        int copy;
+        const char* file;
+    };
+    for (const Case& c : {Case{"print", 1, "tempbufprint1.bmp"}, Case{"print", 2, "tempbufprint12.bmp"},
+                          Case{"viewer", 1, "temp.bmp"}, Case{"viewer", 2, "temp2.bmp"}}) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.file);
+        ViewerHarness h;
+        h.s.CopyNumber = static_cast<int16_t>(c.copy);
+        const QString other = h.box.programFolder() + (c.copy == 1 ? "/tempbufprint12.bmp" : "/tempbufprint1.bmp");
+        platform::writeBmp24(uniformPicture(4, 4, qRgb(0, 0, 255)), other, platform::FileWrite::Replace);  // the other copy's
+        const QString file = h.box.programFolder() + "/" + c.file;
+        platform::writeBmp24(uniformPicture(30, 20, qRgb(255, 0, 0)), file, platform::FileWrite::Replace);
+        QDialog* dialog = nullptr;
+        std::unique_ptr<frmPrint> print;
+        if (std::string(c.window) == "print") {
+            print = std::make_unique<frmPrint>(h.s.AppPath, PrintServices{h.prompts, h.shell, nullptr, h.findProgram},
+                                               nullptr, c.copy);
+            print->Form_Load();
+            const QImage page = print->page().convertToFormat(QImage::Format_RGB32);
+            bool red = false, blue = false;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    red = red || page.pixel(x, y) == qRgb(255, 0, 0);
+                    blue = blue || page.pixel(x, y) == qRgb(0, 0, 255);
+                }
+            EXPECT_TRUE(red && !blue) << "the copy's own picture is on the page";
+            dialog = print.get();
+        } else {
+            dialog = &h.open();
+        }
+        QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+        dialog->exec();
+        print.reset();
+        h.v.reset();
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(QFile::exists(other)) << "another copy's file stays";
+    }
 }

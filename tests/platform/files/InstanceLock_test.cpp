@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using platform::InstanceLock;
@@ -41,4 +43,20 @@ TEST(InstanceLock, ALeftOverFileIsTakenOverAndAnUnwritableFolderCountsAsFree)
     InstanceLock nowhere;
     EXPECT_TRUE(nowhere.acquire(folder.path() + "/no/such/folder"));
     EXPECT_FALSE(nowhere.held());
+}
+
+TEST(InstanceLock, EachRunningCopyGetsTheFirstFreeNumber)
+{
+    QTemporaryDir folder;
+    auto first = std::make_unique<InstanceLock>();
+    EXPECT_EQ(first->acquireCopyNumber(folder.path()), 1);
+    InstanceLock second, third;
+    EXPECT_EQ(second.acquireCopyNumber(folder.path()), 2);
+    EXPECT_EQ(third.acquireCopyNumber(folder.path()), 3);
+    EXPECT_TRUE(QFile::exists(InstanceLock::lockFileName(folder.path(), 2)));
+    first.reset();
+    InstanceLock fourth;
+    EXPECT_EQ(fourth.acquireCopyNumber(folder.path()), 1) << "the first copy's number is free again";
+    InstanceLock nowhere;
+    EXPECT_EQ(nowhere.acquireCopyNumber(folder.path() + "/no/such/folder"), 1);
 }
