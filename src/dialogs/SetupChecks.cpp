@@ -1,8 +1,11 @@
 #include "dialogs/SetupChecks.h"
 
+#include "core/PictureSavingNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -60,6 +63,45 @@ std::optional<SetupRefusal> numberRefusal(const SetupForm& f)
     return std::nullopt;
 }
 
+// The nearest existing folder of path: where a missing folder will be made.
+QString existingPart(QString path, const FolderProbe& probe)
+{
+    while (probe.kind(path) != FolderProbe::Kind::Folder) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path || parent.isEmpty())
+            return QString();
+        path = parent;
+    }
+    return path;
+}
+
+// Pictures and videos are saved into the working folders (not the "Save As" default,
+// where the user names each file).
+std::optional<SetupRefusal> nameLengthRefusal(const SetupForm& f, const QString& programFolder, const FolderProbe& probe,
+                                              const QString& datePattern)
+{
+    const int longest = longestSavedNameBytes(f, datePattern);
+    for (const FolderBox& row : kFolderBoxes) {
+        if (row.emptyAllowed)
+            continue;
+        const QString text = (f.*row.text).trimmed();
+        const QString folder = existingPart(text.isEmpty() ? programFolder : absoluteFolder(text, programFolder), probe);
+        if (folder.isEmpty())
+            continue;
+        long limit = probe.nameMax ? probe.nameMax(folder) : 255;
+        if (limit <= 0)
+            limit = 255;
+        if (longest > limit)
+            return SetupRefusal{"txtFilename",
+                                QStringLiteral("Filename: too long: the longest file name it gives has %1 characters; "
+                                               "the file system of %2 takes at most %3.")
+                                    .arg(longest)
+                                    .arg(folder)
+                                    .arg(limit)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QString folderBoxCaption(const QString& box)
@@ -94,6 +136,7 @@ FolderProbe systemFolderProbe()
     };
     // Making a file in a folder takes write and search permission on it.
     probe.writable = [](const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0; };
+    probe.nameMax = [](const QString& path) { return ::pathconf(QFile::encodeName(path).constData(), _PC_NAME_MAX); };
     return probe;
 }
 
@@ -145,7 +188,26 @@ QString forbiddenFileNameCharacters(const QString& text)
     return found;
 }
 
-SetupChecked checkSetupForm(const SetupForm& form, const QString& programFolder, const FolderProbe& probe)
+int longestSavedNameBytes(const SetupForm& form, const QString& datePattern)
+{
+    const QByteArray name = QFile::encodeName(form.txtFilename.trimmed());
+    // A Wednesday in September: the longest day and month names of a pattern.
+    const QDateTime longestDay(QDate(2000, 9, 27), QTime(23, 59, 59));
+    const int stamp = int(QFile::encodeName(nameDateTimeStamp(datePattern, longestDay)).size());
+    const auto start = wholeInt32(boxNumber(form.txtCounter));
+    const auto limit = wholeInt32(boxNumber(form.txtMaxPicLimit));
+    const qint64 highest = std::max<qint64>({start ? *start : 0, limit ? qint64(*limit) - 1 : 0, kMaxSaveLimitTop - 1});
+    const int counter = int(counterText(highest).size());
+    constexpr int kDevice = 1;              // the device number, 0 to 9
+    constexpr int kExtension = 4;           // ".jpg", ".bmp", ".avi"
+    constexpr int kTakenSuffix = 3;         // "-01" after a taken date name
+    constexpr int kWriterTemporary = 7;     // the safe writer's ".XXXXXX" beside the file
+    const int longest = std::max({kDevice + int(sizeof("Video")) - 1 + stamp, stamp, counter});
+    return int(name.size()) + longest + kExtension + kTakenSuffix + kWriterTemporary;
+}
+
+SetupChecked checkSetupForm(const SetupForm& form, const QString& programFolder, const FolderProbe& probe,
+                            const QString& datePattern)
 {
     SetupChecked out;
     out.form = form;
@@ -165,5 +227,6 @@ SetupChecked checkSetupForm(const SetupForm& form, const QString& programFolder,
             out.create.append({row.box, path});
         out.form.*row.text = path;
     }
+    out.refusal = nameLengthRefusal(out.form, programFolder, probe, datePattern);
     return out;
 }

@@ -40,6 +40,9 @@ struct FolderProbe {
     std::function<Kind(const QString& path)> kind;
     // Whether files can be made in the folder.
     std::function<bool(const QString& path)> writable;
+    // The longest file name the file system of an existing folder takes (NAME_MAX);
+    // unset: 255.
+    std::function<long(const QString& path)> nameMax;
 };
 FolderProbe systemFolderProbe();
 
@@ -52,6 +55,13 @@ FolderCheck checkFolder(const QString& path, const FolderProbe& probe = systemFo
 // system ("/", NUL and the other control characters), each once, in order of
 // appearance; empty when the text is usable.
 QString forbiddenFileNameCharacters(const QString& text);
+
+// The length of the longest file name, in bytes as the file system counts them,
+// that saving can give with the form's "Filename:" text: over every naming (device,
+// "Pic" or "Video" and date; date; counter up to the counter's and the limit's
+// digits) and every kind (".jpg", ".bmp", ".avi"), with the dates of datePattern,
+// plus the "-NN" a taken date name gets and the safe writer's temporary suffix.
+int longestSavedNameBytes(const SetupForm& form, const QString& datePattern);
 
 // A folder that OK makes before it applies the form.
 struct FolderToMake {
@@ -70,9 +80,11 @@ struct SetupChecked {
 // Checks the form in the order of the boxes: frame period, recording time, start
 // and stop time, counter, file name, then the folders. Only folder texts that OK
 // stores are checked (the five working folders when longer than three characters,
-// "Save As" default when not empty).
+// "Save As" default when not empty). Last, a file name whose longest saved file
+// (longestSavedNameBytes with datePattern) is longer than the file system of a
+// working folder takes is refused.
 SetupChecked checkSetupForm(const SetupForm& form, const QString& programFolder,
-                            const FolderProbe& probe = systemFolderProbe());
+                            const FolderProbe& probe = systemFolderProbe(), const QString& datePattern = QString());
 
 // Makes the folder and the missing folders above it; the system's reason when it cannot.
 platform::Result makeFolder(const QString& path);

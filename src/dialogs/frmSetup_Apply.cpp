@@ -92,7 +92,7 @@ void frmSetup::StyledButton1_MouseDown(int Index)
 {
     if (Index != 0)
         return;
-    const SetupChecked checked = checkSetupForm(form(), s_.AppPath);
+    const SetupChecked checked = checkSetupForm(form(), s_.AppPath, systemFolderProbe(), s_.DateFormat);
     if (checked.refusal)
         return refuse(*checked.refusal);
     for (const FolderToMake& folder : checked.create) {

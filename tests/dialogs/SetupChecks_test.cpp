@@ -198,3 +198,55 @@ TEST(SetupChecks, TheRealFileSystemIsProbedAndFoldersAreMade)
     EXPECT_FALSE(refused);
     EXPECT_FALSE(refused.reason.isEmpty());
 }
+
+// A name Setup accepts can be saved: the longest file any naming gives, with the
+// writer's temporary name beside it, fits the file system's name limit of every
+// working folder. Default date pattern: "Cam" + "0Video" + "yy-mm-dd_hh.mm.ss" +
+// ".avi", 3 more for a taken name's "-01", 7 for the temporary ".XXXXXX".
+TEST(SetupChecks, AFileNameWhoseLongestSavedFileWouldNotFitIsRefused)
+{
+    struct Case {
+        int nameLength;
+        long nameMax;  // of the file system of the folders
+        const char* datePattern;
+        bool refused;
+    };
+    const Case cases[] = {
+        {3, 255, "", false},      {218, 255, "", false},    {219, 255, "", true},
+        {240, 255, "", true},     {63, 100, "", false},     {64, 100, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.nameLength << " characters, limit " << c.nameMax << " " << c.datePattern);
+        FakeDisk disk = sampleDisk();
+        disk.locked.clear();
+        FolderProbe probe = disk.probe();
+        probe.nameMax = [&](const QString&) { return c.nameMax; };
+        SetupForm f = usableForm();
+        f.txtFilename = QString(c.nameLength, 'n');
+        const SetupChecked checked = checkSetupForm(f, "/home/ann", probe, c.datePattern);
+        EXPECT_EQ(checked.refusal.has_value(), c.refused);
+        if (checked.refusal) {
+            EXPECT_EQ(checked.refusal->box, "txtFilename");
+            EXPECT_TRUE(checked.refusal->message.startsWith("Filename: too long: ")) << checked.refusal->message.toStdString();
+        }
+    }
+    SetupForm f = usableForm();
+    f.txtFilename = "Cam";
+    EXPECT_EQ(longestSavedNameBytes(f, ""), 3 + 23 + 14);
+    EXPECT_GT(longestSavedNameBytes(f, "yyyy-mm-dd"), longestSavedNameBytes(f, "")) << "a longer date pattern";
+    f.txtCounter = "2000000000";  // a ten-digit counter is still shorter than a device name
+    EXPECT_EQ(longestSavedNameBytes(f, ""), 3 + 23 + 14);
+}
+
+TEST(SetupChecks, NameLimitOfARealFolder)
+{
+    Sandbox box;
+    const FolderProbe probe = systemFolderProbe();
+    EXPECT_GE(probe.nameMax(box.programFolder()), 14);
+    SetupForm f = usableForm();
+    f.Text1 = box.programFolder();
+    f.txtFilename = QString(240, 'n');
+    const SetupChecked checked = checkSetupForm(f, box.programFolder());
+    ASSERT_TRUE(checked.refusal.has_value());
+    EXPECT_EQ(checked.refusal->box, "txtFilename");
+}
