@@ -91,6 +91,9 @@ class KeyboardHelpers:
         e2e.wait_for(lambda: re.search(name, self.viewer_caption(app, viewer)), 10,
                      "the picture chosen by keyboard is not shown")
 
+    def text_of(self, node):
+        return node.queryText().getText(0, -1)
+
     def viewer_caption(self, app, viewer):
         return " ".join(name for role, name, _ in app.dump(app.a11y_window(viewer)))
 
@@ -308,9 +311,6 @@ class KeyboardOnlyCases(KeyboardHelpers):
             self.assertFalse(condition(), message)
             time.sleep(0.1)
 
-    def text_of(self, node):
-        return node.queryText().getText(0, -1)
-
     def pixel(self, node):
         """The colour (r, g, b) in the middle of an accessible object on the screen."""
         x, y, w, h = e2e.extents(node)
@@ -454,7 +454,443 @@ class KeyboardOnlyCases(KeyboardHelpers):
         self.assertEqual(app.stop(), 0)
 
 
-class Keyboard(OpeningCases, KeyboardOnlyCases, e2e.TestCase):
+# -- the table over every window ------------------------------------------------------
+# What a button does, as seen from outside: each row's check runs the button's way of
+# pressing (`act`) and looks for its effect, then puts back what it changed.
+
+def opens(title):
+    def check(case, app, window, act):
+        act()
+        wid = app.wait_window(title, timeout=15)
+        app.key("Escape", window=wid)
+        app.wait_window_gone(title)
+    return check
+
+
+def closes(case, app, window, act):
+    act()
+    app.wait_window_gone(window.title)
+    window.open(case, app)
+
+
+def writes(folder, pattern):
+    def check(case, app, window, act):
+        before = set(app.files(folder, pattern))
+        act()
+        e2e.wait_for(lambda: set(app.files(folder, pattern)) - before, 10, f"nothing new in {folder}")
+    return check
+
+
+def shows_menu(item):
+    def check(case, app, window, act):
+        act()
+        e2e.wait_for(lambda: case.menu_item_showing(app, item), 10, f"no menu with '{item}' opened")
+        app.desktop.key("Escape")
+        e2e.wait_for(lambda: not case.menu_item_showing(app, item), 10, f"the menu with '{item}' stayed open")
+    return check
+
+
+def outside(reason):
+    """A button whose effect is another program; its row says why it is not run here."""
+    def check(case, app, window, act):
+        pass
+    check.skipped = reason
+    return check
+
+
+def changes(name, role, read, undo):
+    """The button changes what a control shows; `undo` (case, app) puts it back."""
+    def check(case, app, window, act):
+        node = app.find(name, role=role, window=window.title)
+        before = read(case, node)
+        act()
+        e2e.wait_for(lambda: read(case, node) != before, 10, f"'{name}' did not change")
+        undo(case, app, window)
+    return check
+
+
+class Window:
+    def __init__(self, name, title, open_by_key, buttons, lists=(), menus=(), parent=e2e.MAIN_TITLE,
+                 close_key="Escape"):
+        self.name, self.title, self.open_by_key = name, title, open_by_key
+        self.buttons, self.lists, self.menus, self.parent, self.close_key = buttons, lists, menus, parent, close_key
+
+    def open(self, case, app):
+        self.open_by_key(case, app)
+        return app.wait_window(self.title)
+
+    def close(self, case, app):
+        app.key(self.close_key, window=app.wait_window(self.title))
+        app.wait_window_gone(self.title)
+
+
+WORKED = {"push button", "check box", "radio button", "text", "combo box", "list", "link", "scroll bar",
+          "slider", "toggle button", "spin button", "page tab", "table", "tree", "tree table"}
+
+
+class EveryWindowCases(KeyboardHelpers):
+    """One table over every window of the program: Tab reaches every control once round;
+    Space, Return and a screen reader's press do what a button's click does; Return in a
+    list does what a double click does; the Menu key opens each context menu; every
+    control has a name and a role."""
+
+    def menu_item_showing(self, app, item):
+        import pyatspi
+        for window in app.a11y_windows():
+            for node in e2e.walk(window):
+                try:
+                    if node.getRoleName() in ("menu item", "check menu item", "radio menu item") \
+                            and re.fullmatch(item, node.name or "") and node.getState().contains(pyatspi.STATE_SHOWING):
+                        return True
+                except Exception:
+                    continue
+        return False
+
+    def controls(self, app, window):
+        """(node, role, name) of the showing, worked controls of a window."""
+        import pyatspi
+        found = []
+        for node in e2e.walk(app.a11y_window(window.title)):
+            try:
+                role = node.getRoleName()
+                state = node.getState()
+                if role in WORKED and state.contains(pyatspi.STATE_SHOWING):
+                    parent = node.parent
+                    if role == "list" and parent is not None and parent.getRoleName() == "combo box":
+                        continue
+                    if role == "text" and parent is not None and parent.getRoleName() == "combo box":
+                        continue
+                    found.append((node, role, node.name or ""))
+            except Exception:
+                continue
+        return found
+
+    def check_names_and_roles(self, app, window):
+        problems = []
+        for node, role, name in self.controls(app, window):
+            if not name.strip():
+                problems.append(f"{role} without a name")
+            elif role == "combo box":
+                value = node.queryText().getText(0, -1) if "Text" in node.get_interfaces() else ""
+                if name == value:
+                    problems.append(f"combo box named by what it shows: '{name}'")
+        self.assertEqual(problems, [], f"{window.name}: names and roles")
+
+    def check_tab_round(self, app, window):
+        """Tab goes once round the window and reaches every enabled control."""
+        import pyatspi
+        wid = app.wait_window(window.title)
+        seen = []
+        for _ in range(120):
+            node = self.focused(app, window.title)
+            if node is not None:
+                key = (node.getRoleName(), node.name or "")
+                parent = node.parent
+                # A list's entry and a drop-down list's text field stand for their control.
+                if parent is not None and (node.getRoleName() in ("list item", "table cell", "tree item")
+                                           or parent.getRoleName() == "combo box"):
+                    key = (parent.getRoleName(), parent.name or "")
+                if node.getRoleName() == "radio button" and parent is not None:
+                    key = ("option group", parent.name or "")
+                if seen and key == seen[0]:
+                    break
+                seen.append(key)
+            self.desktop.key("Tab", window=wid)
+        # Tab stops once in a group of option buttons; the arrow keys move within it.
+        wanted = {("option group", node.parent.name or "") if role == "radio button" else (role, name)
+                  for node, role, name in self.controls(app, window)
+                  if node.getState().contains(pyatspi.STATE_ENABLED) and node.getState().contains(pyatspi.STATE_FOCUSABLE)}
+        missing = sorted(wanted - set(seen))
+        self.assertEqual(missing, [], f"{window.name}: Tab never reached {missing}; reached {seen}")
+        twice = sorted({k for k in seen if seen.count(k) > 1 and k[1] and k[0] != "option group"})
+        self.assertEqual(twice, [], f"{window.name}: Tab reached these twice in one round: {twice}")
+
+    def ways(self, app, window, name, role):
+        def by_key(key):
+            def act():
+                node = app.find(name, role=role, window=window.title)
+                wid = app.wait_window(window.title)
+                self.desktop.activate(wid)
+                node.queryComponent().grabFocus()
+                e2e.wait_for(lambda: self.focused(app, window.title) is not None
+                             and self.focused(app, window.title).name == node.name, 5,
+                             f"'{name}' did not take the focus")
+                self.desktop.key(key, window=wid)
+            return act
+
+        def by_tool():
+            e2e.do_action(app.find(name, role=role, window=window.title), "Press")
+        return {"Space": by_key("space"), "Return": by_key("Return"), "screen reader": by_tool}
+
+    def check_buttons(self, app, window):
+        import pyatspi
+        present = {name for node, role, name in self.controls(app, window)
+                   if role == "push button" and node.getState().contains(pyatspi.STATE_ENABLED)}
+        listed = [pattern for pattern, _ in window.buttons]
+        unlisted = sorted(n for n in present if not any(re.fullmatch(p, n) for p in listed))
+        self.assertEqual(unlisted, [], f"{window.name}: buttons without a row in the table")
+        for pattern, check in window.buttons:
+            if getattr(check, "skipped", None):
+                continue
+            if not self.enabled(app, window, pattern):
+                continue
+            for way, act in self.ways(app, window, pattern, "push button").items():
+                self.current_way = way
+                try:
+                    check(self, app, window, act)
+                except AssertionError as failed:
+                    raise AssertionError(f"{window.name}: '{pattern}' by {way}: {failed}") from None
+
+    def check_lists(self, app, window):
+        for name, check in window.lists:
+            def act(name=name):
+                node = app.find(name, role="list", window=window.title)
+                wid = app.wait_window(window.title)
+                self.desktop.activate(wid)
+                node.queryComponent().grabFocus()
+                self.desktop.key("Return", window=wid)
+            try:
+                check(self, app, window, act)
+            except AssertionError as failed:
+                raise AssertionError(f"{window.name}: Return in the list '{name}': {failed}") from None
+
+    def check_menus(self, app, window):
+        for name, role, item in window.menus:
+            for key in ("Menu", "shift+F10"):
+                def act(name=name, role=role, key=key):
+                    node = app.find(name, role=role, window=window.title)
+                    wid = app.wait_window(window.title)
+                    self.desktop.activate(wid)
+                    node.queryComponent().grabFocus()
+                    self.desktop.key(key, window=wid)
+                try:
+                    shows_menu(item)(self, app, window, act)
+                except AssertionError as failed:
+                    raise AssertionError(f"{window.name}: {key} on '{name}': {failed}") from None
+    # -- checks with their own undo ------------------------------------------------------
+
+    def enabled(self, app, window, name, role="push button"):
+        import pyatspi
+        try:
+            return app.find(name, role=role, window=window.title, timeout=2).getState().contains(
+                pyatspi.STATE_ENABLED)
+        except e2e.E2EError:
+            return False
+
+    def checked(self, app, window, name, role):
+        import pyatspi
+        return app.find(name, role=role, window=window.title).getState().contains(pyatspi.STATE_CHECKED)
+
+    def region(self, app, window, name):
+        """A fingerprint of what an accessible object shows on the screen."""
+        x, y, w, h = e2e.extents(app.find(name, window=window.title))
+        shot = os.path.join(self.desktop.root, f"region-{time.monotonic_ns()}.png")
+        self.desktop.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", shot])
+        return self.desktop.run(["identify", "-format", "%#", shot]).strip()
+
+    def stop_and_start(self, case, app, window, act):
+        """Stop ends the preview (Start comes back), then the same way on Start starts it."""
+        act()
+        e2e.wait_for(lambda: self.enabled(app, window, "Start"), 10, "Stop did not stop the preview")
+        self.ways(app, window, "Start", "push button")[self.current_way](),
+        e2e.wait_for(lambda: self.enabled(app, window, "Stop"), 15, "Start did not start the preview")
+
+    def records(self, case, app, window, act):
+        """Record asks for the compression first; its Cancel records nothing."""
+        act()
+        app.wait_window("^Video Compression$")
+        app.press("Cancel", role="push button", window="^Video Compression$")
+        app.wait_window_gone("^Video Compression$")
+        e2e.wait_for(lambda: self.enabled(app, window, "Record"), 20, "Record did not come back")
+
+    def opens_a_window(self, case, app, window, act):
+        before = {wid for wid, _ in app.windows()}
+        act()
+        wid = e2e.wait_for(lambda: next((w for w, _ in app.windows() if w not in before), None), 15,
+                           "no window opened")
+        self.desktop.key("Escape", window=wid)
+        e2e.wait_for(lambda: wid not in {w for w, _ in app.windows()}, 10, "the window opened did not close")
+
+    def tiny_view(self, case, app, window, act):
+        act()
+        e2e.wait_for(lambda: not self.showing(app, window, "Setup", "push button"), 10,
+                     "the tiny view did not hide the buttons")
+        app.key("Escape")
+        e2e.wait_for(lambda: self.showing(app, window, "Setup", "push button"), 10, "ESC did not leave the tiny view")
+
+    def changes_picture(self, case, app, window, act):
+        before = self.region(app, window, "Shown picture")
+        act()
+        e2e.wait_for(lambda: self.region(app, window, "Shown picture") != before, 10, "the picture did not change")
+        app.press("Undo", role="push button", window=window.title)
+        e2e.wait_for(lambda: self.region(app, window, "Shown picture") == before, 10, "Undo did not reload the picture")
+
+    def undoes(self, case, app, window, act):
+        before = self.region(app, window, "Shown picture")
+        app.press("Invert", role="push button", window=window.title)
+        e2e.wait_for(lambda: self.region(app, window, "Shown picture") != before, 10, "Invert changed nothing")
+        act()
+        e2e.wait_for(lambda: self.region(app, window, "Shown picture") == before, 10, "Undo did not reload the picture")
+
+    def slide_show(self, case, app, window, act):
+        act()
+        e2e.wait_for(lambda: app.find("Pause", role="push button", window=window.title, timeout=1), 10,
+                     "the slide show did not start")
+        app.press("Pause", role="push button", window=window.title)
+        app.find("Slide", role="push button", window=window.title)
+
+    def blend_panel(self, case, app, window, act):
+        act()
+        app.find("Select file to blend", role="list", window=window.title)
+        app.press("Back", role="push button", window=window.title)
+        e2e.wait_for(lambda: not self.showing(app, window, "Select file to blend", "list"), 10,
+                     "Back did not close the blend panel")
+
+    def showing(self, app, window, name, role):
+        try:
+            return e2e.is_showing(app.find(name, role=role, window=window.title, timeout=1))
+        except e2e.E2EError:
+            return False
+
+    def shows_folder(self, folder_name):
+        def check(case, app, window, act):
+            act()
+            e2e.wait_for(lambda: any(role == "list item" and name.strip() == folder_name
+                                     for role, name, _ in app.dump(app.a11y_window(window.title))), 10,
+                         f"the folder list does not show {folder_name}")
+            app.press("Snapshots", role="radio button", window=window.title)
+            self.select_first_file(app, window.title, r"a_shot\.bmp")
+        return check
+
+    def pastes_time(self, box):
+        def check(case, app, window, act):
+            node = app.find(re.escape(box), role="text", window=window.title)
+            node.queryEditableText().setTextContents("")
+            act()
+            e2e.wait_for(lambda: re.fullmatch(r"\d\d?:\d\d(:\d\d)?.*", self.text_of(node)), 10,
+                         f"the time was not pasted into '{box}'")
+        return check
+
+    def flips_check(self, name):
+        """A check box: the way flips it; the screen reader's toggle flips it back."""
+        def check(case, app, window, act):
+            before = self.checked(app, window, name, "check box")
+            act()
+            e2e.wait_for(lambda: self.checked(app, window, name, "check box") != before, 10, f"'{name}' did not flip")
+            app.press(name, role="check box", window=window.title)
+            e2e.wait_for(lambda: self.checked(app, window, name, "check box") == before, 10,
+                         f"'{name}' did not flip back")
+        return check
+
+    def test_every_window_by_keyboard_and_screen_reader(self):
+        app = self.program()
+        write_bmp(app.path("CamSnapshots", "a_shot.bmp"), 64, 48)
+        # Fine detail, so that smoothing and sharpening show too.
+        self.desktop.run(["convert", "-size", "64x48", "pattern:checkerboard", "-colorize", "0",
+                          "+noise", "Random", "BMP3:" + app.path("CamSnapshots", "a_shot.bmp")])
+        write_bmp(app.path("CamSnapshots", "b_partner.bmp"))
+        app.launch("/start")
+        e2e.wait_for(lambda: not self.desktop.pixels_uniform(app.main_window()), 15, "the preview did not start")
+        main = Window("main window", e2e.MAIN_TITLE, lambda case, app: None, [
+            ("Stop", self.stop_and_start),
+            ("Start", outside("covered by Stop's row: the same way presses it back")),
+            ("SnapShot", writes("CamSnapshots", r"Cam.*\.(jpg|bmp)")),
+            ("Burst", writes("CamSnapshots", r"Burst.*")),
+            ("Record", outside("starts a recording after the compression dialog: the recording cases cover it")),
+            (r"Save As\.\.\.", opens("^Save Single Frame as Picture$")),
+            ("Cam Options", self.opens_a_window),
+            ("Video Size.*", opens("^(Video Size|Video Format)$")),
+            ("Devices", outside("opens the device menu (the key policy's own tests cover menus)")),
+            ("Open/View", opens("^Viewer/Editor$")),
+            ("Setup", opens("^Setup$")),
+            ("Help", outside("opens the manual in the desktop's reader")),
+            ("About", opens(r"^About Tolvex")),
+            ("Tiny Mode", self.tiny_view),
+        ])
+
+        def open_setup(case, app):
+            if not self.desktop.find_window("^Setup$", app.pid):
+                app.key("alt+u")
+            app.wait_window("^Setup$")
+
+        setup = Window("setup", "^Setup$", open_setup, [
+            ("Browse for the snapshots folder", opens("^Select your picture folder$")),
+            ("Browse for the AutoSave pictures folder", opens("^Select your autosave folder$")),
+            ("Browse for the MotionSave pictures folder", opens("^Select your motionsave pics folder$")),
+            ("Browse for the video recordings folder", opens("^Select your video folder$")),
+            ("Browse for the Save As default folder", opens("^Select your 'Save As...' folder$")),
+            ("Browse for the motion recording folder", opens("^Select your motion recording save folder$")),
+            ("Browse for the picture viewer", opens("^Select your picture viewer$")),
+            ("Browse for the picture editor", opens("^Select your picture editor$")),
+            ("Source", outside("starts the desktop's volume mixer")),
+            (r"Setup Audio\.\.\.", opens("^Select Sound Format$")),
+            ("Setup", opens("^Tolvex FTP Setup$")),
+            ("Paste current time as start time", self.pastes_time("Start time (hh:mm)")),
+            ("Paste current time as stop time", self.pastes_time("Stop time (hh:mm)")),
+            ("Select user color", self.opens_a_window),
+            ("Example", outside("shows the button look chosen; its click does nothing")),
+            ("Launch Tolvex session to view cams simultaneous", outside("starts a second copy of the program")),
+            ("OK", closes),
+            ("Cancel", closes),
+        ])
+
+        def open_chooser(case, app):
+            open_setup(case, app)
+            app.press("Browse for the snapshots folder", role="push button", window="^Setup$")
+
+        chooser = Window("folder chooser", "^Select your picture folder$", open_chooser, [
+            ("Desktop folder", outside("covered by the folder-chooser case")),
+            ("My Documents folder", outside("covered by the folder-chooser case")),
+            ("OK", closes), ("Cancel", closes),
+        ], parent="^Setup$")
+
+        def open_about(case, app):
+            app.press("About", role="push button", window=e2e.MAIN_TITLE)
+
+        about = Window("about box", r"^About Tolvex", open_about, [
+            ("Check for updates", outside("opens the maker's web page")),
+            ("System Info", self.opens_a_window),
+            ("OK", closes),
+        ])
+
+        def open_ftp(case, app):
+            open_setup(case, app)
+            app.press("Setup", role="push button", window="^Setup$")
+
+        ftp = Window("FTP setup", "^Tolvex FTP Setup$", open_ftp, [("OK", closes), ("Cancel", closes)],
+                     parent="^Setup$")
+
+        def open_size(case, app):
+            app.key("alt+v")
+
+        size = Window("size chooser", "^(Video Size|Video Format)$", open_size, [("OK", closes), ("Cancel", closes)])
+
+        def open_sound(case, app):
+            open_setup(case, app)
+            app.press(r"Setup Audio\.\.\.", role="push button", window="^Setup$")
+
+        sound = Window("sound formats", "^Select Sound Format$", open_sound, [("OK", closes), ("Cancel", closes)],
+                       parent="^Setup$")
+
+        # The viewer, its blend panel and the print window are worked by the keyboard
+        # cases above (blend, movie bar, Save As, print window opened and closed).
+        for window in (main, setup, chooser, about, ftp, size, sound):
+            with self.subTest(window=window.name):
+                window.open(self, app)
+                self.check_names_and_roles(app, window)
+                self.check_tab_round(app, window)
+                self.check_buttons(app, window)
+                self.check_lists(app, window)
+                self.check_menus(app, window)
+                if window is not main:
+                    window.close(self, app)
+                    for parent in ("^Setup$", "^Viewer/Editor$"):
+                        if self.desktop.find_window(parent):
+                            app.key("Escape", window=app.wait_window(parent))
+                            app.wait_window_gone(parent)
+        self.assertEqual(app.stop(), 0)
+
+class Keyboard(OpeningCases, KeyboardOnlyCases, EveryWindowCases, e2e.TestCase):
     """One desktop for every case of this file: the accessibility bus is joined once
     per process."""
 
