@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 #include <QPainter>
 #include <QTimer>
 
@@ -45,7 +46,7 @@ void FrmMessage::showNotice(const QString& text)
     lblMessage->setText(text);
     // The window is named by its notice: window lists and screen readers tell it
     // even while the program waits after showing it.
-    setWindowTitle(text);
+    setWindowTitle(QString(text).replace('\n', ' '));
     fitText(text);
     show();
     placeAndSuppress();
@@ -53,12 +54,19 @@ void FrmMessage::showNotice(const QString& text)
 
 void FrmMessage::fitText(const QString& text)
 {
-    // The design width holds the usual texts; a longer one widens the window
-    // instead of being cut off, and a shorter one brings the design width back.
+    // The design size holds the usual one-line texts; a longer one widens the
+    // window, a second line heightens it, instead of being cut off, and a shorter
+    // one brings the design size back.
     const int designLabel = platform::twipsToPixels(3915);
-    const int label = std::max(designLabel, QFontMetrics(lblMessage->font()).horizontalAdvance(text));
-    lblMessage->resize(label, lblMessage->height());
-    setFixedSize(platform::twipsToPixelsCeil(4035) + label - designLabel, height());
+    const QFontMetrics metrics(lblMessage->font());
+    const QStringList lines = text.split('\n');
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int label = std::max(designLabel, widest);
+    const int extraHeight = int(lines.size() - 1) * metrics.lineSpacing();
+    lblMessage->resize(label, platform::twipsToPixels(300) + extraHeight);
+    setFixedSize(platform::twipsToPixelsCeil(4035) + label - designLabel, platform::twipsToPixelsCeil(435) + extraHeight);
 }
 
 QPoint FrmMessage::placement(const QRect& mainFrame)

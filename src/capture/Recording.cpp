@@ -81,12 +81,12 @@ std::optional<QString> recordingStartNotice(const platform::capdriver::CapturePa
 
 QString recordingEndedNotice(const platform::capdriver::SequenceStatus& status)
 {
-    if (!status.tooManyDropped)
+    if (status.framesRepeated == 0 && status.framesSkipped == 0)
         return recordingtext::kEnded;
-    return QStringLiteral("%1: %2 of %3 frames dropped")
+    return QStringLiteral("%1\n%2 frames repeated, %3 skipped")
         .arg(recordingtext::kEnded)
-        .arg(status.framesDropped)
-        .arg(status.framesWritten + status.framesDropped);
+        .arg(status.framesRepeated)
+        .arg(status.framesSkipped);
 }
 
 QString recordingBrokeOffNotice(int code)

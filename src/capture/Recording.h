@@ -59,8 +59,8 @@ FlashStep recordFlashTick(const SettingsModel& s, bool markShown, double recordT
 std::optional<QString> recordingStartNotice(const platform::capdriver::CaptureParms& parms,
                                             const platform::capdriver::SequenceStatus& status);
 
-// The notice at the end of a recording: "Recording Ended", with the dropped frames
-// when their share went above wPercentDropForError.
+// The notice at the end of a recording: "Recording Ended", and on a second line the
+// slots that repeated a frame and the device's frames left out, when there were any.
 QString recordingEndedNotice(const platform::capdriver::SequenceStatus& status);
 
 // The notice for a recording that ended by itself with a failure.

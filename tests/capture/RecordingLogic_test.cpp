@@ -176,12 +176,22 @@ TEST(RecordingLogic, ARecordingWithoutTheSoundAskedForSaysSoOnce)
     }
 }
 
-TEST(RecordingLogic, TooManyDroppedFramesReachTheEndingNotice)
+TEST(RecordingLogic, RepeatedAndSkippedFramesReachTheEndingNotice)
 {
-    platform::capdriver::SequenceStatus status;
-    status.framesWritten = 2400;
-    status.framesDropped = 1350;
-    EXPECT_EQ(recordingEndedNotice(status), "Recording Ended") << "within the share";
-    status.tooManyDropped = true;
-    EXPECT_EQ(recordingEndedNotice(status), "Recording Ended: 1350 of 3750 frames dropped");
+    const struct {
+        qint64 repeated, skipped;
+        const char* notice;
+    } cases[] = {
+        {0, 0, "Recording Ended"},
+        {3, 0, "Recording Ended\n3 frames repeated, 0 skipped"},
+        {0, 61, "Recording Ended\n0 frames repeated, 61 skipped"},
+        {125, 7, "Recording Ended\n125 frames repeated, 7 skipped"},
+    };
+    for (const auto& c : cases) {
+        platform::capdriver::SequenceStatus status;
+        status.framesWritten = 780;
+        status.framesRepeated = c.repeated;
+        status.framesSkipped = c.skipped;
+        EXPECT_EQ(recordingEndedNotice(status), c.notice);
+    }
 }

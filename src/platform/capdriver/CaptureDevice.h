@@ -57,6 +57,12 @@ public:
     // or changed format, waits up to `wait` for one. A null image when there is none
     // or the device has failed (e.g. was unplugged).
     virtual NumberedFrame frame(std::chrono::milliseconds wait) = 0;
+    // The first frame the device numbered above `after` (0: any), waiting up to `wait`
+    // for it; with several waiting, the oldest one kept. A device with a clock of its
+    // own delivers its frames in its count; one that makes a picture whenever asked
+    // (the test pattern) makes one every `periodUs` from the first one asked for.
+    // Called on a recording's thread.
+    virtual DeviceFrame nextFrame(quint64 after, qint64 periodUs, std::chrono::milliseconds wait) = 0;
     // True once an open device has stopped delivering for good (unplugged, broken);
     // it stays so until it is closed.
     virtual bool failed() const { return false; }

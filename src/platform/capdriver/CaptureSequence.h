@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/capdriver/CaptureDevice.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -90,16 +91,15 @@ QString codecName(VideoCompression::Codec codec);
 // Where the sound of a recording comes from.
 enum class AudioSource { Alsa, Synthetic, None };
 
-// Everything one sequence needs. frames is called on the sequence's own thread only,
-// and waits up to the given time for the first frame; a null image means the
-// device has failed.
+// Everything one sequence needs. frames is the device's nextFrame (after, period,
+// wait), called on the sequence's own thread only.
 struct SequenceRequest {
     QString path;
     CaptureParms parms;
     VideoCompression compression;
     WaveFormat audioFormat;
     AudioSource audioSource = AudioSource::None;
-    std::function<QImage(std::chrono::milliseconds)> frames;
+    std::function<DeviceFrame(quint64 after, qint64 periodUs, std::chrono::milliseconds wait)> frames;
     // Every frame written is handed here too (the recording window shows it).
     std::function<void(const QImage&)> written;
 };
@@ -112,13 +112,18 @@ inline constexpr int kWriteFailed = 3;   // the file could not be written (disk 
 // How a sequence went; read while it runs and after it ended.
 struct SequenceStatus {
     bool running = false;
-    qint64 framesWritten = 0;   // frame slots filled, repeats of a frame included
-    qint64 framesDropped = 0;   // slots missed because the recorder fell behind
+    qint64 framesWritten = 0;   // device frames written, each once
+    // Slots that show the frame before again: the device was slower than the
+    // recording, stalled or lost frames, or the recorder fell behind.
+    qint64 framesRepeated = 0;
+    // Device frames left out: the device was faster than the recording, lost them on
+    // the way, or the recorder fell behind.
+    qint64 framesSkipped = 0;
     qint64 audioBytes = 0;
     bool hasAudio = false;
     // False when the sequence could not start or ended early (device, disk, index).
     Result result;
-    // The dropped share went above wPercentDropForError.
+    // The repeated share of the slots went above wPercentDropForError.
     bool tooManyDropped = false;
 };
 
@@ -129,8 +134,12 @@ public:
     virtual ~CaptureSequencer() = default;
     // Opens the file and starts the thread; a failure leaves no file behind.
     virtual Result start(SequenceRequest request) = 0;
-    // Ends the sequence and completes the file; returns when it is written.
+    // Ends the taking of frames at once: the device may be closed when it returns.
+    // The file is completed on the sequence's own thread; the status says running
+    // until it is.
     virtual void stop() = 0;
+    // Returns once the file is complete (after stop, or the sequence's own end).
+    virtual void waitUntilWritten() = 0;
     virtual SequenceStatus status() const = 0;
 };
 

@@ -117,7 +117,9 @@ bool CaptureSystem::startSequence(CaptureWindow* window)
     request.compression = kept->compression;
     request.audioFormat = kept->audioFormat;
     request.audioSource = window->parms.fCaptureAudio ? audioSourceOf(*device) : AudioSource::None;
-    request.frames = [device](std::chrono::milliseconds wait) { return device->frame(wait).image; };
+    request.frames = [device](quint64 after, qint64 periodUs, std::chrono::milliseconds wait) {
+        return device->nextFrame(after, periodUs, wait);
+    };
     return window->startSequence(sequencers_->make(), std::move(request)).ok;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/capdriver/SyntheticDevice.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace platform::capdriver {
 
@@ -97,6 +98,35 @@ NumberedFrame SyntheticDevice::frame(std::chrono::milliseconds)
     if (!open_)
         return {};
     return {renderer_.render(picture_, clock_->msecsSinceStart()), ++rendered_};
+}
+
+DeviceFrame SyntheticDevice::nextFrame(quint64 after, qint64 periodUs, std::chrono::milliseconds wait)
+{
+    using namespace std::chrono;
+    DeviceFrame next;
+    if (!open_) {
+        next.failed = true;
+        return next;
+    }
+    const steady_clock::time_point now = steady_clock::now();
+    const microseconds period(std::max<qint64>(1, periodUs));
+    if (after == 0)
+        pacedFrom_ = now;
+    quint64 number = after + 1;
+    steady_clock::time_point due = pacedFrom_ + period * qint64(number - 1);
+    if (now - due > microseconds(kCatchUpUs)) {
+        number = quint64((now - pacedFrom_) / period) + 1;
+        due = pacedFrom_ + period * qint64(number - 1);
+    }
+    if (due > now + wait) {
+        std::this_thread::sleep_for(wait);
+        return next;
+    }
+    std::this_thread::sleep_until(due);
+    next.image = renderer_.render(picture_, clock_->msecsSinceStart());
+    next.sequence = number;
+    next.timestampUs = duration_cast<microseconds>(due.time_since_epoch()).count();
+    return next;
 }
 
 QList<SourceControl> SyntheticDevice::controls()

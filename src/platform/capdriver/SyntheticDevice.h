@@ -5,6 +5,7 @@
 #include "platform/capdriver/SceneRenderer.h"
 #include "platform/capdriver/TimeSource.h"
 
+#include <chrono>
 #include <memory>
 
 namespace platform::capdriver {
@@ -45,6 +46,11 @@ public:
     bool setFormat(const BitmapFormat& format) override;
     QList<QSize> sizes() override;
     NumberedFrame frame(std::chrono::milliseconds wait) override;
+    // Frames one period apart from the first one asked for (after = 0). A taker up to
+    // kCatchUpUs behind gets every frame it missed; one further behind gets the frame
+    // due now, and the numbers in between count as lost.
+    DeviceFrame nextFrame(quint64 after, qint64 periodUs, std::chrono::milliseconds wait) override;
+    static constexpr qint64 kCatchUpUs = 250000;
 
     QList<SourceControl> controls() override;
     bool setControl(quint32 id, qint32 value) override;
@@ -62,6 +68,7 @@ private:
     bool open_ = false;
     // Each frame is rendered when asked for, so each one asked for is a new one.
     quint64 rendered_ = 0;
+    std::chrono::steady_clock::time_point pacedFrom_;  // when frame 1 of nextFrame was due
 };
 
 }  // namespace platform::capdriver

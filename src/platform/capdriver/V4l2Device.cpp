@@ -222,6 +222,12 @@ NumberedFrame V4l2Device::frame(std::chrono::milliseconds wait)
     return slot_.take(wait);
 }
 
+DeviceFrame V4l2Device::nextFrame(quint64 after, qint64, std::chrono::milliseconds wait)
+{
+    // The stream's thread numbers and stamps each frame; the period is the camera's.
+    return slot_.next(after, wait);
+}
+
 QList<SourceControl> V4l2Device::controls()
 {
     return isOpen() ? queryV4l2Controls(*io_, fd_.get()) : QList<SourceControl>{};

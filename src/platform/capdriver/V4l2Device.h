@@ -29,6 +29,7 @@ public:
     bool setFormat(const BitmapFormat& format) override;
     QList<QSize> sizes() override;
     NumberedFrame frame(std::chrono::milliseconds wait) override;
+    DeviceFrame nextFrame(quint64 after, qint64 periodUs, std::chrono::milliseconds wait) override;
     bool failed() const override { return isOpen() && slot_.failed(); }
 
     QList<SourceControl> controls() override;

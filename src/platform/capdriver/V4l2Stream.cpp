@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -120,6 +121,7 @@ bool V4l2Stream::start(const v4l2_pix_format& pix)
     pool_.clear();
     usedAt_.clear();
     damagedFrames_ = 0;
+    haveSequence_ = false;
     slot_.reset();
     if (!prepareBuffers()) {
         const int reason = errno;
@@ -168,19 +170,46 @@ bool V4l2Stream::takeOneFrame(int& transientErrors)
     transientErrors = 0;
     const bool whole = !(b.flags & V4L2_BUF_FLAG_ERROR) && b.index < mappings_.size()
                        && b.bytesused >= frameBytes();
+    // The driver's count goes on through frames that are skipped here (damaged,
+    // flagged), so a recording sees them as lost.
+    const quint64 sequence = countFrame(b.sequence);
     if (whole) {
         QImage frame = toImage(b);
         if (!frame.isNull())
-            slot_.publish(std::move(frame));
+            slot_.publish(std::move(frame), sequence, captureTime(b));
     }
     return io_.ioctl(fd_, VIDIOC_QBUF, &b) == 0 || refused("VIDIOC_QBUF on");
 }
 
+quint64 V4l2Stream::countFrame(quint32 driverSequence)
+{
+    // The driver's 32-bit count, carried on past its wrap; a driver that does not
+    // count (the same number every time) gives one frame a step.
+    const quint32 step = haveSequence_ ? driverSequence - lastDriverSequence_ : 1;
+    haveSequence_ = true;
+    lastDriverSequence_ = driverSequence;
+    counted_ += step == 0 ? 1 : step;
+    return counted_;
+}
+
+qint64 V4l2Stream::captureTime(const v4l2_buffer& buffer)
+{
+    // The driver's capture time where it is on the monotonic clock (as the clock of
+    // std::chrono::steady_clock); otherwise the time the frame was taken here.
+    const bool monotonic = (buffer.flags & V4L2_BUF_FLAG_TIMESTAMP_MASK) == V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC;
+    const qint64 stamped = qint64(buffer.timestamp.tv_sec) * 1000000 + buffer.timestamp.tv_usec;
+    const qint64 now = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    return monotonic && stamped > 0 && stamped <= now ? stamped : now;
+}
+
 QImage& V4l2Stream::freePicture()
 {
-    // The newest frame, the grabbed one, the clipboard's, the one on show and the
-    // one being decoded: fewer would make fresh memory for nearly every frame.
-    constexpr std::size_t kPoolSize = 6;
+    // The frames the slot keeps for a recording, the grabbed one, the clipboard's,
+    // the one on show, the one being encoded and the one being decoded: fewer would
+    // make fresh memory for nearly every frame.
+    constexpr std::size_t kPoolSize = FrameSlot::kKept + 5;
     // Of the pictures nobody else holds (the slot and the user-interface thread have
     // let them go), the one decoded into last: its memory is the likeliest to be in
     // the caches still.

@@ -44,6 +44,10 @@ private:
     void run();
     // False when the device failed for good.
     bool takeOneFrame(int& transientErrors);
+    // The stream's own count of the frame the driver numbered `driverSequence`.
+    quint64 countFrame(quint32 driverSequence);
+    // The frame's capture time in microseconds on the monotonic clock.
+    static qint64 captureTime(const v4l2_buffer& buffer);
     // The frame in a picture of the stream's pool, or a null one when it is damaged.
     QImage toImage(const v4l2_buffer& buffer);
     // A picture of the stream's size that nobody else holds any more, reused so
@@ -61,6 +65,9 @@ private:
     std::vector<quint64> usedAt_;  // per picture of the pool: when it was last decoded into
     quint64 decoded_ = 0;
     int damagedFrames_ = 0;
+    bool haveSequence_ = false;
+    quint32 lastDriverSequence_ = 0;
+    quint64 counted_ = 0;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/capdriver/CaptureTypes.h"
 #include "platform/video/AviRepair.h"
+#include "platform/video/FrameSchedule.h"
 #include "platform/video/VideoLog.h"
 
 #include "platform/video/VideoRecording.h"
@@ -36,6 +37,7 @@ qint64 slotCountFor(const capdriver::CaptureParms& p)
 AviSequence::~AviSequence()
 {
     stop();
+    waitUntilWritten();
 }
 
 Result AviSequence::open(const QImage& first)
@@ -61,34 +63,37 @@ Result AviSequence::open(const QImage& first)
 
 Result AviSequence::start(capdriver::SequenceRequest request)
 {
-    if (clockThread_.joinable() || writeThread_.joinable())
+    if (takeThread_.joinable() || writeThread_.joinable())
         return Result::failure("a sequence already runs");
     request_ = std::move(request);
-    const QImage probe = request_.frames ? request_.frames(kFirstFrameWait) : QImage();
-    Result r = probe.isNull() ? Result::failure("the device delivers no frames") : open(probe);
+    const qint64 periodUs = std::max<qint64>(1, request_.parms.dwRequestMicroSecPerFrame);
+    const capdriver::DeviceFrame probe = request_.frames ? request_.frames(0, periodUs, kFirstFrameWait)
+                                                         : capdriver::DeviceFrame{};
+    Result r = probe.image.isNull() ? Result::failure("the device delivers no frames") : open(probe.image);
     if (!r) {
         qCWarning(lcVideo) << "recording to" << request_.path << "could not start:" << r.reason;
         setResult(r);
         return r;
     }
-    // The file, the encoder and the sound are ready before the clock starts: slot 0
-    // is the frame that is newest now, and sound that came in while they opened is
+    // The file, the encoder and the sound are ready before the first slot: slot 0 is
+    // the frame that is newest now, and sound that came in while they opened is
     // left out, so picture and sound begin together.
-    QImage first = request_.frames(milliseconds(0));
-    if (first.isNull())
-        first = probe;
+    capdriver::DeviceFrame first = probe;
+    for (capdriver::DeviceFrame f; !(f = request_.frames(first.sequence, periodUs, milliseconds(0))).image.isNull();)
+        first = std::move(f);
     began_ = Clock::now();
     if (audio_)
         audio_->read(0);
-    queueCapacity_ = int(std::clamp<qint64>(kQueueBytes / std::max<qint64>(1, first.sizeInBytes()), kMinQueuedFrames,
-                                            INT_MAX));
+    nextDiskCheck_ = std::max<qint64>(1, 1000000 / periodUs);
+    queueCapacity_ = int(std::clamp<qint64>(kQueueBytes / std::max<qint64>(1, first.image.sizeInBytes()),
+                                            kMinQueuedFrames, INT_MAX));
     {
         std::lock_guard lock(mutex_);
         status_.running = true;
         status_.hasAudio = audio_ != nullptr;
     }
     writeThread_ = std::thread([this] { writeFrames(); });
-    clockThread_ = std::thread([this, first] { takeFrames(first); });
+    takeThread_ = std::thread([this, first] { takeFrames(first); });
     return Result::success();
 }
 
@@ -98,9 +103,14 @@ void AviSequence::stop()
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_all();
-    if (clockThread_.joinable())
-        clockThread_.join();
+    if (takeThread_.joinable())
+        takeThread_.join();
+}
+
+void AviSequence::waitUntilWritten()
+{
+    if (takeThread_.joinable())
+        takeThread_.join();
     if (writeThread_.joinable())
         writeThread_.join();
 }
@@ -117,11 +127,12 @@ void AviSequence::setResult(const Result& result)
     status_.result = result;
 }
 
-bool AviSequence::indexFull() const
+bool AviSequence::indexFull(qint64 slot) const
 {
     const quint32 limit = request_.parms.dwIndexSize;
     std::lock_guard lock(mutex_);
-    return limit > 0 && status_.framesWritten + status_.framesDropped + audioPackets_ >= qint64(limit);
+    // The frame's chunk and the empty ones before it each take an entry.
+    return limit > 0 && slot + 1 + audioPackets_ > qint64(limit);
 }
 
 qint64 diskReserveFor(qint64 bytesWritten, qint64 elapsedUs)
@@ -132,70 +143,104 @@ qint64 diskReserveFor(qint64 bytesWritten, qint64 elapsedUs)
     return std::max<qint64>(kDiskReserveBytes, qint64(bytesPerSecond * kDiskReserveSeconds));
 }
 
-bool AviSequence::diskNearlyFull(qint64 slot) const
+bool AviSequence::diskNearlyFull(qint64 slot)
 {
     // The disk is asked once a second; the reserve holds several seconds of the
     // stream, so a fast stream (uncompressed pictures) stops while its index fits.
     const qint64 periodUs = std::max<qint64>(1, request_.parms.dwRequestMicroSecPerFrame);
-    const qint64 everySlots = std::max<qint64>(1, 1000000 / periodUs);
-    return slot % everySlots == 0 && freeSpace_(request_.path) < diskReserveFor(bytesWritten_, slot * periodUs);
+    if (slot < nextDiskCheck_)
+        return false;
+    nextDiskCheck_ = slot + std::max<qint64>(1, 1000000 / periodUs);
+    return freeSpace_(request_.path) < diskReserveFor(bytesWritten_, slot * periodUs);
 }
 
-void AviSequence::takeFrames(QImage frame)
+qint64 AviSequence::elapsedUs() const
+{
+    return duration_cast<microseconds>(Clock::now() - began_).count();
+}
+
+void AviSequence::countSkipped(qint64 skipped)
+{
+    std::lock_guard lock(mutex_);
+    if (!writingEnded_)
+        status_.framesSkipped = skipped;
+}
+
+void AviSequence::takeFrames(capdriver::DeviceFrame frame)
 {
     const qint64 periodUs = std::max<qint64>(1, request_.parms.dwRequestMicroSecPerFrame);
-    const qint64 lastSlot = slotCountFor(request_.parms);
-    qint64 slot = 0;
-    bool queued = false;
-    for (;;) {
-        if (request_.written)
-            request_.written(frame);
-        queued = queueFrame(frame, slot, false);
-        ++slot;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait_until(lock, began_ + microseconds(slot * periodUs), [this] { return stopping_ || writingEnded_; });
-            if (stopping_ || writingEnded_)
-                break;
-        }
-        if (slot == lastSlot)
-            break;
-        const qint64 elapsed = duration_cast<microseconds>(Clock::now() - began_).count();
-        queueSound(std::min(elapsed, slot * periodUs));
-        // The slots that passed while this thread was held up (a busy machine) get the
-        // newest frame when that was not long ago; further behind they are skipped,
-        // never crowded in. The last slot of a limited sequence is always reached.
-        const qint64 behind = std::min(elapsed / periodUs, lastSlot < 0 ? LLONG_MAX : lastSlot - 1) - slot;
-        frame = request_.frames(milliseconds(0));
-        if (frame.isNull())
-            return queueEnd(Result::failure("the device stopped delivering frames", capdriver::kDeviceFailed));
-        if (behind > 0) {
-            if (behind * periodUs <= kLateSlackUs) {
-                for (qint64 k = 0; k < behind; ++k)
-                    queueFrame(frame, slot + k, false);
+    const qint64 lastSlot = slotCountFor(request_.parms);  // -1: no limit
+    const auto limited = [&](qint64 n) { return lastSlot < 0 ? n : std::min(n, lastSlot); };
+    FrameSchedule schedule(periodUs);
+    QImage last;                // the last frame queued
+    qint64 lastQueuedSlot = -1;
+    qint64 refused = 0;         // frames the full queue refused
+    Result outcome = Result::success();
+    const auto nowUs = [] { return duration_cast<microseconds>(Clock::now().time_since_epoch()).count(); };
+    bool ended = false;
+    while (!ended) {
+        const FrameSchedule::Step step = schedule.place(frame.sequence, frame.timestampUs);
+        if (step.write && (lastSlot < 0 || step.slot < lastSlot)) {
+            if (queueFrame(frame.image, step.slot, false)) {
+                last = frame.image;
+                lastQueuedSlot = step.slot;
+                if (request_.written)
+                    request_.written(frame.image);
             } else {
-                std::lock_guard lock(mutex_);
-                status_.framesDropped += behind;
+                ++refused;
             }
-            slot += behind;
+        }
+        countSkipped(schedule.skipped() + refused);
+        queueSound(std::min(elapsedUs(), limited(schedule.slotCount()) * periodUs));
+        if (lastSlot >= 0 && schedule.slotCount() >= lastSlot)
+            break;
+        // The next frame. While none comes, the slots that pass show the last one
+        // again, so that a stalled device still gives a file as long as the recording.
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_ || writingEnded_) {
+                    ended = true;
+                    break;
+                }
+            }
+            capdriver::DeviceFrame next = request_.frames(frame.sequence, periodUs, kFramePoll);
+            if (next.failed) {
+                outcome = Result::failure("the device stopped delivering frames", capdriver::kDeviceFailed);
+                ended = true;
+                break;
+            }
+            if (!next.image.isNull()) {
+                frame = std::move(next);
+                break;
+            }
+            schedule.fillUntil(nowUs());
+            if (lastSlot >= 0 && schedule.slotCount() >= lastSlot) {
+                ended = true;
+                break;
+            }
         }
     }
-    // The file ends with a picture in its last slot, so that picture and sound are
-    // equally long: a last frame the full queue refused goes in all the same.
-    if (!queued && queueFrame(frame, slot - 1, true)) {
-        std::lock_guard lock(mutex_);
-        --status_.framesDropped;
-    }
-    queueSound(slot * periodUs);
-    queueEnd(Result::success());
+    // The file lasts until the stop: slots that passed since the last frame show it
+    // again, and the last slot holds a picture so that picture and sound are equally
+    // long (a last frame the full queue refused goes in all the same).
+    if (outcome)
+        schedule.fillUntil(nowUs());
+    const qint64 slotsSoFar = limited(schedule.slotCount());
+    if (slotsSoFar - 1 > lastQueuedSlot && !last.isNull())
+        queueFrame(last, slotsSoFar - 1, true, true);
+    countSkipped(schedule.skipped() + refused);
+    queueSound(slotsSoFar * periodUs);
+    queueEnd(outcome);
 }
 
-bool AviSequence::queueFrame(const QImage& frame, qint64 slot, bool always)
+bool AviSequence::queueFrame(const QImage& frame, qint64 slot, bool always, bool repeat)
 {
     Item item;
     item.kind = Item::Kind::Frame;
     item.frame = frame;
     item.slot = slot;
+    item.repeat = repeat;
     return push(std::move(item), always);
 }
 
@@ -225,10 +270,8 @@ bool AviSequence::push(Item item, bool always)
         if (writingEnded_)
             return false;
         if (item.kind == Item::Kind::Frame) {
-            if (queuedFrames_ >= queueCapacity_ && !always) {
-                ++status_.framesDropped;
+            if (queuedFrames_ >= queueCapacity_ && !always)
                 return false;
-            }
             ++queuedFrames_;
         }
         queue_.push_back(std::move(item));
@@ -260,15 +303,15 @@ void AviSequence::writeFrames()
                 break;
             continue;
         }
-        if (indexFull()) {
+        if (indexFull(item.slot)) {
             outcome = Result::failure("the index is full", capdriver::kIndexFull);
             break;
         }
-        if (item.slot > 0 && diskNearlyFull(item.slot)) {
+        if (diskNearlyFull(item.slot)) {
             outcome = Result::failure("the disk is nearly full", capdriver::kWriteFailed);
             break;
         }
-        outcome = fillSlot(item.frame, item.slot);
+        outcome = fillSlot(item.frame, item.slot, item.repeat);
         if (!outcome)
             break;
     }
@@ -278,11 +321,10 @@ void AviSequence::writeFrames()
         queue_.clear();
         queuedFrames_ = 0;
     }
-    wake_.notify_all();
     finish(outcome);
 }
 
-Result AviSequence::fillSlot(const QImage& frame, qint64 slot)
+Result AviSequence::fillSlot(const QImage& frame, qint64 slot, bool repeat)
 {
     Result r = encoder_.encode(frame, slot, [this](AVPacket* packet) {
         bytesWritten_ += packet->size;
@@ -290,8 +332,12 @@ Result AviSequence::fillSlot(const QImage& frame, qint64 slot)
     });
     if (!r)
         return r;
+    // Slots between two frames are empty chunks: they show the frame before.
     std::lock_guard lock(mutex_);
-    ++status_.framesWritten;
+    if (!repeat)
+        ++status_.framesWritten;
+    slotsInFile_ = slot + 1;
+    status_.framesRepeated = slotsInFile_ - status_.framesWritten;
     return r;
 }
 
@@ -339,15 +385,15 @@ void AviSequence::finish(Result outcome)
             status_.framesWritten = 0;
     }
     std::lock_guard lock(mutex_);
-    const qint64 total = status_.framesWritten + status_.framesDropped;
-    status_.tooManyDropped = total > 0 && status_.framesDropped * 100 > qint64(request_.parms.wPercentDropForError) * total;
+    const qint64 total = slotsInFile_;
+    status_.tooManyDropped = total > 0 && status_.framesRepeated * 100 > qint64(request_.parms.wPercentDropForError) * total;
     status_.result = outcome;
-    status_.running = false;
     if (!outcome)
         qCWarning(lcVideo) << "recording to" << request_.path << "ended early:" << outcome.reason;
-    if (status_.tooManyDropped)
-        qCWarning(lcVideo) << "recording to" << request_.path << "dropped" << status_.framesDropped << "of" << total
-                           << "frames";
+    if (status_.framesRepeated > 0 || status_.framesSkipped > 0)
+        qCInfo(lcVideo) << "recording to" << request_.path << "repeated" << status_.framesRepeated << "of" << total
+                        << "frames and skipped" << status_.framesSkipped << "device frames";
+    status_.running = false;
 }
 
 std::unique_ptr<capdriver::CaptureSequencer> AviSequencerFactory::make()

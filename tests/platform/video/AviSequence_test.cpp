@@ -1,10 +1,12 @@
-// The recorder's clock against a machine that holds it up: a writing side that is
-// slow for a moment (a disk query that hangs, an encoder's slow start) must not cost
-// a frame, a clock thread woken late fills the slots it overslept, and only a long
-// stall drops slots. Every file keeps the recording's full length in picture and sound.
+// The recorder against a machine that holds it up: a writing side that is slow for
+// a moment (a disk query that hangs, an encoder's slow start) must not cost a frame,
+// a taking thread held up briefly still gets every frame the device keeps, and only
+// a long stall repeats and skips frames. Every file keeps the recording's full
+// length in picture and sound.
 #include "AviProbe.h"
 #include "Sandbox.h"
 #include "platform/capdriver/CaptureSequence.h"
+#include "platform/capdriver/FrameSlot.h"
 #include "platform/video/VideoRecording.h"
 
 #include <QTest>
@@ -27,14 +29,14 @@ struct StallCase {
     int slowFrameCall;  // the call of the picture source that is slow (0: none)
     int frameStallMs;
     int diskStallMs;  // every free-space query takes this long
-    bool dropsSlots;
+    bool repeats;
 };
 
 class SequenceStalls : public ::testing::TestWithParam<StallCase> {};
 
 }  // namespace
 
-TEST_P(SequenceStalls, OnlyALongStallOfTheClockDropsSlotsAndTheFileKeepsItsLength)
+TEST_P(SequenceStalls, OnlyALongStallRepeatsFramesAndTheFileKeepsItsLength)
 {
     const StallCase c = GetParam();
     Sandbox box;
@@ -59,10 +61,29 @@ TEST_P(SequenceStalls, OnlyALongStallOfTheClockDropsSlotsAndTheFileKeepsItsLengt
     request.compression.codec = VideoCompression::Codec::MotionJpeg;
     request.audioSource = AudioSource::Synthetic;
     request.audioFormat = WaveFormat::pcm(22050, 16, 2);
-    request.frames = [&](std::chrono::milliseconds) {
+    // A camera at the recording's rate: frame n is captured n - 1 periods after the
+    // start, and the newest FrameSlot::kKept of them wait for the taker.
+    const auto began = std::chrono::steady_clock::now();
+    const auto sinceEpoch = [](auto t) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+    };
+    request.frames = [&](quint64 after, qint64 periodUs, std::chrono::milliseconds wait) {
         if (++calls == c.slowFrameCall)
             std::this_thread::sleep_for(std::chrono::milliseconds(c.frameStallMs));
-        return picture;
+        const std::chrono::microseconds period(periodUs);
+        const auto now = std::chrono::steady_clock::now();
+        auto delivered = quint64((now - began) / period) + 1;
+        if (delivered <= after) {
+            const auto due = began + period * qint64(after);
+            if (due > now + wait) {
+                std::this_thread::sleep_for(wait);
+                return DeviceFrame{};
+            }
+            std::this_thread::sleep_until(due);
+            delivered = after + 1;
+        }
+        const quint64 n = std::max<quint64>(after + 1, delivered + 1 - FrameSlot::kKept);
+        return DeviceFrame{picture, n, sinceEpoch(began + period * qint64(n - 1)), false};
     };
 
     ASSERT_TRUE(sequence->start(request).ok);
@@ -72,11 +93,14 @@ TEST_P(SequenceStalls, OnlyALongStallOfTheClockDropsSlotsAndTheFileKeepsItsLengt
     sequence->stop();
     status = sequence->status();
     EXPECT_TRUE(status.result.ok) << status.result.reason.toStdString();
-    EXPECT_EQ(status.framesWritten + status.framesDropped, kSeconds * kFramesPerSecond);
-    if (c.dropsSlots)
-        EXPECT_GT(status.framesDropped, 0);
-    else
-        EXPECT_EQ(status.framesDropped, 0);
+    EXPECT_EQ(status.framesWritten + status.framesRepeated, kSeconds * kFramesPerSecond);
+    if (c.repeats) {
+        EXPECT_GT(status.framesRepeated, 0);
+        EXPECT_GT(status.framesSkipped, 0);
+    } else {
+        EXPECT_EQ(status.framesRepeated, 0);
+        EXPECT_EQ(status.framesSkipped, 0);
+    }
     // 22050 Hz, 16 bits, stereo: 88200 bytes a second.
     EXPECT_EQ(status.audioBytes, kSeconds * 88200);
 
@@ -91,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StallCase{"none", 0, 0, 0, false},
                       // The free space is asked once a second, on the writing side.
                       StallCase{"slowDiskQuery", 0, 0, 400, false},
-                      // Three frame periods late: the newest frame fills the slots passed.
-                      StallCase{"clockLateBriefly", 5, 120, 0, false},
-                      // Far behind, slots are skipped and counted, never crowded in.
-                      StallCase{"clockLateLong", 5, 700, 0, true}),
+                      // Two frame periods late: the frames kept meanwhile are all taken.
+                      StallCase{"takerLateBriefly", 5, 80, 0, false},
+                      // Far behind, frames are lost: their slots repeat the frame before.
+                      StallCase{"takerLateLong", 5, 700, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -58,7 +58,7 @@ TEST_P(RecordingCodecs, TwoSecondsAt25GiveAnUprightFileOfRealLength)
     startRecording(h, path, parms(25, 2));
     const SequenceStatus status = waitForEnd(h);
     EXPECT_TRUE(status.result.ok) << status.result.reason.toStdString();
-    EXPECT_EQ(status.framesWritten + status.framesDropped, 50);
+    EXPECT_EQ(status.framesWritten + status.framesRepeated, 50);
     EXPECT_FALSE(status.hasAudio);
 
     const AviInfo info = probeAvi(path);
@@ -87,13 +87,13 @@ TEST_F(RecordingTest, StopEndsWithACompleteFileAsLongAsTheRecording)
     EXPECT_TRUE(status.running);
     // While recording, grabs show what is written.
     EXPECT_TRUE(cap().capGrabFrameNoStop(h));
+    // The stop ends the taking at once; the file is finished on the recorder's thread.
     ASSERT_TRUE(cap().capCaptureStop(h));
-    ASSERT_TRUE(cap().capGetStatus(h, status));
-    EXPECT_FALSE(status.running);
+    status = waitForEnd(h);
     EXPECT_TRUE(status.result.ok);
     // Every frame period the recording ran is in the file: the frames written and the
     // slots skipped while the recorder was behind, however busy the machine was.
-    const double seconds = double(status.framesWritten + status.framesDropped) / 40.0;
+    const double seconds = double(status.framesWritten + status.framesRepeated) / 40.0;
 
     const AviInfo info = probeAvi(path);
     ASSERT_TRUE(info.ok) << info.error.toStdString();
@@ -166,7 +166,7 @@ TEST_F(RecordingTest, AFullIndexEndsTheFileEarlyButWhole)
     startRecording(h, path, p);
     const SequenceStatus status = waitForEnd(h);
     EXPECT_FALSE(status.result.ok);
-    EXPECT_EQ(status.framesWritten + status.framesDropped, 10);
+    EXPECT_EQ(status.framesWritten + status.framesRepeated, 10);
     const AviInfo info = probeAvi(path);
     ASSERT_TRUE(info.ok) << info.error.toStdString();
     EXPECT_NEAR(info.seconds, 0.4, 0.05);

@@ -106,6 +106,8 @@ struct Node {
     uint64_t delivered = 0, dropped = 0, flagged = 0, corrupted = 0, streamOns = 0;
     int32_t controls[kControlCount]{};
     uint64_t cpuNs = 0;
+    // The newest delivered frame's counter and capture time (microseconds, CLOCK_MONOTONIC).
+    uint64_t newestCounter = 0, newestUs = 0;
     bool statsDirty = true;
     Clock::time_point statsWritten{};
     Clock::time_point presenceChecked{};
@@ -179,13 +181,15 @@ void writeStats(Node& node)
     char text[1024];
     int n = std::snprintf(text, sizeof text,
                           "present=%d\nstreaming=%d\nformat=%s\nwidth=%u\nheight=%u\nfps=%u\ndelivered=%llu\n"
-                          "dropped=%llu\nflagged=%llu\ncorrupted=%llu\nstreamons=%llu\ncpu_ns=%llu\ncamera_thread=%d\n",
+                          "dropped=%llu\nflagged=%llu\ncorrupted=%llu\nstreamons=%llu\ncpu_ns=%llu\ncamera_thread=%d\n"
+                          "newest=%llu\nnewest_us=%llu\n",
                           node.unplugged ? 0 : 1, node.streaming ? 1 : 0,
                           node.format().format == PixelFormat::Yuyv ? "yuyv" : "mjpeg", node.size.width,
                           node.size.height, node.config.fps[node.fpsIndex], (unsigned long long)node.delivered,
                           (unsigned long long)node.dropped, (unsigned long long)node.flagged,
                           (unsigned long long)node.corrupted, (unsigned long long)node.streamOns,
-                          (unsigned long long)node.cpuNs, int(state().frameThreadId));
+                          (unsigned long long)node.cpuNs, int(state().frameThreadId),
+                          (unsigned long long)node.newestCounter, (unsigned long long)node.newestUs);
     for (std::size_t i = 0; i < kControlCount && n < int(sizeof text); ++i)
         n += std::snprintf(text + n, sizeof text - std::size_t(n), "control_%#x=%d\n", kControls[i].id,
                            node.controls[i]);
@@ -340,6 +344,8 @@ void produceFrame(Node& node, std::unique_lock<std::mutex>& lock, Compressor& jp
     b.flags = flagged ? V4L2_BUF_FLAG_ERROR : 0;
     b.sequence = uint32_t(counter);
     b.timestamp = {now.tv_sec, now.tv_nsec / 1000};
+    node.newestCounter = counter;
+    node.newestUs = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec / 1000);
     node.done.push_back(index);
     ++node.delivered;
     node.flagged += flagged;
