@@ -9,7 +9,7 @@ set -euo pipefail
 TOLVEX_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libturbojpeg0-dev libv4l-dev libasound2-dev
+  libturbojpeg0-dev libjpeg62-turbo-dev libv4l-dev libasound2-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev
   libcurl4-openssl-dev libcups2-dev libxcb1-dev libxcb-shm0-dev libfontconfig-dev
   fonts-dejavu-core

@@ -1,5 +1,7 @@
 #include "platform/video/VideoEncoder.h"
 
+#include "platform/jpeg/MjpegCompressor.h"
+
 extern "C" {
 #include <libavutil/imgutils.h>
 }
@@ -58,6 +60,31 @@ bool needsEvenSize(VideoCompression::Codec codec)
     return codec != VideoCompression::Codec::Uncompressed;
 }
 
+int encoderThreadsFor(VideoCompression::Codec codec, QSize size)
+{
+    // Motion JPEG is made on the writing thread alone, however large.
+    return codec == VideoCompression::Codec::Mpeg4 && size.width() * size.height() > 1280 * 720 ? 2 : 1;
+}
+
+namespace {
+
+// The quantisation tables of FFmpeg's Motion JPEG at quantiser q (-q:v): the MPEG-1
+// intra matrix times q / 8, DC 8, in natural order, for luma and chroma alike.
+jpeg::MjpegCompressor::Table motionJpegTable(int q)
+{
+    static constexpr unsigned short kMpeg1Intra[64] = {
+        8,  16, 19, 22, 26, 27, 29, 34, 16, 16, 22, 24, 27, 29, 34, 37, 19, 22, 26, 27, 29, 34,
+        34, 38, 22, 22, 26, 27, 29, 34, 37, 40, 22, 26, 27, 29, 32, 35, 40, 48, 26, 27, 29, 32,
+        35, 40, 48, 58, 26, 27, 29, 34, 38, 46, 56, 69, 27, 29, 35, 38, 46, 56, 69, 83};
+    jpeg::MjpegCompressor::Table table{};
+    table[0] = 8;
+    for (std::size_t i = 1; i < 64; ++i)
+        table[i] = (unsigned short)(std::clamp((kMpeg1Intra[i] * q) >> 3, 1, 255));
+    return table;
+}
+
+}  // namespace
+
 int quantiserFor(int quality)
 {
     const int q = std::clamp(quality, 1, 100);
@@ -91,7 +118,7 @@ Result VideoEncoder::open(const VideoCompression& compression, QSize size, int m
     // The recording shares the machine with the device's stream and the preview:
     // one thread encodes 1280 x 720 at 40 frames a second with room to spare, and
     // a thread per core only competes with them; larger frames get a second one.
-    c->thread_count = size_.width() * size_.height() > 1280 * 720 ? 2 : 1;
+    c->thread_count = encoderThreadsFor(compression.codec, size_);
     if (compression.codec != VideoCompression::Codec::Uncompressed) {
         // A fixed quantiser; these encoders read it from each frame, the context's
         // value only tells the stream's headers.
@@ -104,6 +131,14 @@ Result VideoEncoder::open(const VideoCompression& compression, QSize size, int m
     int rc = ffmpeg::fn().avcodec_open2(c, codec, nullptr);
     if (rc < 0)
         return Result::failure(ffmpeg::errorText(rc));
+    if (compression.codec == VideoCompression::Codec::MotionJpeg) {
+        jpeg_ = std::make_shared<jpeg::MjpegCompressor>();
+        if (!jpeg_->valid())
+            return Result::failure("no JPEG compressor: " + QString::fromStdString(jpeg_->error()));
+        const jpeg::MjpegCompressor::Table table = motionJpegTable(quantiserFor(compression.quality));
+        jpeg_->setTables(table, table);
+        return Result::success();
+    }
     frame_->format = c->pix_fmt;
     frame_->width = c->width;
     frame_->height = c->height;
@@ -142,8 +177,35 @@ void VideoEncoder::warmUp(const VideoCompression& compression, QSize size, int m
     spare.flush(drop);
 }
 
+Result VideoEncoder::encodeJpeg(const QImage& image, qint64 index, const PacketSink& sink)
+{
+    // The decoded camera frames (the screen's 32-bit RGB) and 24-bit RGB go in as
+    // they are; other formats and sizes (an odd-sized device) are made so first.
+    const bool bgrx = image.format() == QImage::Format_RGB32 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+    QImage rows = bgrx || image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
+    if (rows.size() != size_)
+        rows = rows.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const bool asBgrx = rows.format() == QImage::Format_RGB32;
+    if (!jpeg_->compress(rows.constBits(), rows.width(), rows.height(), rows.bytesPerLine(),
+                         asBgrx ? jpeg::MjpegCompressor::Pixels::Bgrx : jpeg::MjpegCompressor::Pixels::Rgb))
+        return Result::failure("the frame could not be compressed: " + QString::fromStdString(jpeg_->error()));
+    ffmpeg::fn().av_packet_unref(packet_.get());
+    const int rc = ffmpeg::fn().av_new_packet(packet_.get(), int(jpeg_->size()));
+    if (rc < 0)
+        return Result::failure(ffmpeg::errorText(rc));
+    memcpy(packet_->data, jpeg_->data(), jpeg_->size());
+    packet_->pts = packet_->dts = index;
+    packet_->duration = 1;
+    packet_->flags |= AV_PKT_FLAG_KEY;
+    Result written = sink(packet_.get());
+    ffmpeg::fn().av_packet_unref(packet_.get());
+    return written;
+}
+
 Result VideoEncoder::encode(const QImage& image, qint64 index, const PacketSink& sink)
 {
+    if (jpeg_)
+        return encodeJpeg(image, index, sink);
     // 24-bit RGB and the screen's 32-bit RGB (a camera's decoded frames) go to the
     // scaler as they are; anything else is made 24-bit first.
     const bool direct32 = image.format() == QImage::Format_RGB32 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
@@ -173,6 +235,8 @@ Result VideoEncoder::encode(const QImage& image, qint64 index, const PacketSink&
 
 Result VideoEncoder::flush(const PacketSink& sink)
 {
+    if (jpeg_)
+        return Result::success();
     const int rc = ffmpeg::fn().avcodec_send_frame(codec_.get(), nullptr);
     if (rc < 0 && rc != AVERROR_EOF)
         return Result::failure(ffmpeg::errorText(rc));
@@ -187,6 +251,12 @@ Result VideoEncoder::drain(const PacketSink& sink)
             return Result::success();
         if (rc < 0)
             return Result::failure(ffmpeg::errorText(rc));
+        // The warm-up frame (before frame 0) never reaches the file, whenever a codec
+        // with frame threads lets its packet out.
+        if (packet_->pts < 0 && packet_->pts != AV_NOPTS_VALUE) {
+            ffmpeg::fn().av_packet_unref(packet_.get());
+            continue;
+        }
         Result written = sink(packet_.get());
         ffmpeg::fn().av_packet_unref(packet_.get());
         if (!written)

@@ -9,6 +9,11 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
+
+namespace platform::jpeg {
+class MjpegCompressor;
+}
 
 namespace platform::video {
 
@@ -33,9 +38,13 @@ public:
 
 private:
     Result drain(const PacketSink& sink);
+    Result encodeJpeg(const QImage& frame, qint64 index, const PacketSink& sink);
     void warmUp(const capdriver::VideoCompression& compression, QSize size, int microSecPerFrame);
 
     ffmpeg::CodecContext codec_;
+    // Motion JPEG frames are made by libjpeg-turbo from the RGB rows as they are;
+    // the codec context then only describes the stream.
+    std::shared_ptr<jpeg::MjpegCompressor> jpeg_;
     ffmpeg::ScaleContext scaler_;
     ffmpeg::Frame frame_;
     ffmpeg::Packet packet_;

@@ -2,6 +2,7 @@
 
 #include "platform/capdriver/CaptureSequence.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -26,5 +27,8 @@ std::shared_ptr<capdriver::SequencerFactory> makeAviSequencerFactory(FreeSpace f
 // The quantiser a compression quality of 1..100 stands for: 100 gives 2 (finest),
 // 1 gives 31 (coarsest), as FFmpeg's -q:v counts.
 int quantiserFor(int quality);
+
+// The threads that encode frames of this codec and size.
+int encoderThreadsFor(capdriver::VideoCompression::Codec codec, QSize size);
 
 }  // namespace platform::video
