@@ -289,6 +289,8 @@ private:
     void pumpThroughFile(bool grabbed);
     QString streamBufferFile();
     void closeRecording();
+    // Waits, painting and without input, until the recorder has finished the file.
+    void waitForRecordingWritten();
     void recordFromStartSwitch();
     void waitAfterEscape();
     void abandonRecording(const QString& notice);
@@ -331,6 +333,10 @@ private:
     bool PreviewStarted = false;
     bool Recording = false;
     bool EscStopped = false;
+    // A recording is being closed and the preview restarted; a Record meanwhile
+    // waits for the end of it.
+    bool closingRecording_ = false;
+    bool recordWhenClosed_ = false;
     bool MessageLoaded = false;
     bool ResolutionsChecked = false;
     int16_t ResolutionCount = 0;  // nonzero: the chooser offers the sizes

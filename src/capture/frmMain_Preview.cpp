@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QElapsedTimer>
 #include <QTimer>
 
 using platform::capdriver::kWsChild;
@@ -194,6 +195,7 @@ void frmMain::cmdStop_Click()
 
 void frmMain::closeRecording()
 {
+    closingRecording_ = true;
     setCursor(Qt::WaitCursor);
     setWindowTitle("Please WAIT while closing recording....");
     tmrFlash->stop();
@@ -207,6 +209,7 @@ void frmMain::closeRecording()
     ShowMessage(recordingEndedNotice(status));
     yield();
     sleep(2000);
+    waitForRecordingWritten();
     StopWork();
     yield();
     sleep(100);
@@ -215,6 +218,24 @@ void frmMain::closeRecording()
     unsetCursor();
     if (s_.MotionRecordMode != 0)
         OptSaveChoice_Click(3);
+    closingRecording_ = false;
+    // A Record pressed while the preview came back runs now, on the running preview.
+    if (std::exchange(recordWhenClosed_, false) && cmdRecord->Enabled())
+        cmdRecord_Click();
+}
+
+void frmMain::waitForRecordingWritten()
+{
+    // A slow disk (a USB stick) may take seconds to take the frames still queued.
+    constexpr qint64 kDeadlineMs = 120000;
+    constexpr int kLookEveryMs = 50;
+    QElapsedTimer waited;
+    waited.start();
+    platform::capdriver::SequenceStatus status;
+    while (capture_.capGetStatus(capwnd_, status) && status.running && waited.elapsed() < kDeadlineMs)
+        sleep(kLookEveryMs);
+    if (status.running)
+        qCWarning(lcCapture) << "the recording's file was not finished within" << kDeadlineMs / 1000 << "s";
 }
 
 void frmMain::tmrMain_Timer()

@@ -24,9 +24,8 @@ using platform::capdriver::kWsVisible;
 
 namespace {
 
-// After ESC the window waits this long and lets the message loop turn this often.
-constexpr qint64 kEscapeWaitMs = 1000;
-constexpr int kEscapeWaitTurns = 20000;
+// After ESC the window waits this long.
+constexpr int kEscapeWaitMs = 1000;
 // A notice that a recording could not start stays about three seconds.
 constexpr int kFailureNoticeExtraTicks = 2;
 
@@ -84,6 +83,11 @@ private:
 
 void frmMain::cmdRecord_Click()
 {
+    // Pressed while a recording closes: it starts once the preview is back.
+    if (closingRecording_) {
+        recordWhenClosed_ = true;
+        return;
+    }
     ViewerFolderIndex = 2;
     SaveVideo();
 }
@@ -247,9 +251,6 @@ void frmMain::stopRecordingByEscape()
 
 void frmMain::waitAfterEscape()
 {
-    // A monotonic clock: the wait ends even when midnight passes during it.
-    QElapsedTimer waited;
-    waited.start();
-    for (int turns = 0; turns < kEscapeWaitTurns || waited.elapsed() < kEscapeWaitMs; ++turns)
-        yield();
+    // The window paints meanwhile, and the processor rests.
+    sleep(kEscapeWaitMs);
 }

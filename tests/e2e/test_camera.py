@@ -452,6 +452,128 @@ class Recording:
         self.assertEqual(app.stop(), 0)
 
 
+def set_ini(run, **values):
+    """Sets values of the settings file: the line after each "[key]" line."""
+    with open(run.ini, encoding="latin-1", newline="") as f:
+        lines = f.read().split("\r\n")
+    for key, value in values.items():
+        lines[lines.index(f"[{key}]") + 1] = f" {value} "
+    with open(run.ini, "w", encoding="latin-1", newline="") as f:
+        f.write("\r\n".join(lines))
+
+
+class CameraFrameFidelity:
+    """Every camera frame once in a recording, a camera picture first, and records
+    started right after a stop."""
+
+    # Frames are read at this size: sixteen counter cells of 20 pixels each.
+    READ_SIZE = (320, 180)
+
+    def configured_program(self, camera, **values):
+        """A program folder with its settings file written, then changed."""
+        first = self.run_program(camera)
+        self.assertEqual(first.stop(), 0)
+        set_ini(first, **values)
+        return first
+
+    def recording_shown(self, app):
+        return app.desktop.find_window("^Recording Video", app.pid) is not None
+
+    def frames_of(self, path):
+        """Every frame period of a recording as RGB rows of READ_SIZE: a period that
+        shows the frame before again (an empty chunk) gives that frame again."""
+        w, h = self.READ_SIZE
+        raw = path + ".rgb"
+        self.desktop.run(["ffmpeg", "-v", "error", "-y", "-i", path, "-vsync", "cfr", "-vf",
+                          f"scale={w}:{h}:flags=neighbor", "-pix_fmt", "rgb24", "-f", "rawvideo", raw],
+                         timeout=120)
+        with open(raw, "rb") as f:
+            data = f.read()
+        size = w * h * 3
+        return [data[i:i + size] for i in range(0, len(data) - size + 1, size)]
+
+    def frame_counter(self, frame):
+        w, h = self.READ_SIZE
+        value = 0
+        for x, y in cell_points(w, h):
+            r, g, b = frame[3 * (y * w + x):3 * (y * w + x) + 3]
+            value = (value << 1) | (1 if r + g + b > 3 * 128 else 0)
+        return value
+
+    def frame_has_bars(self, frame):
+        w, h = self.READ_SIZE
+        for (x, y), want in zip(bar_points(w, h), BARS):
+            got = frame[3 * (y * w + x):3 * (y * w + x) + 3]
+            if any(abs(a - b) > TOLERANCE for a, b in zip(got, want)):
+                return False
+        return True
+
+    def test_twelve_seconds_at_30_hold_each_camera_frame_once_and_begin_with_a_picture(self):
+        for size in ("1280x720", "1920x1080"):
+            with self.subTest(size=size):
+                camera = self.camera(f"mjpeg:{size};fps=30")
+                first = self.configured_program(camera, ScanRefresh=30)
+                app = self.restart(first, "/record", env=camera.env(),
+                                   wait_title=r"^(Vyk-Tolvex|Recording Video)")
+                e2e.wait_for(lambda: self.recordings(app) and self.recording_shown(app), 20,
+                             "the recording did not begin")
+                before = camera.stats()
+                e2e.wait_for(lambda: camera.number("delivered") >= int(before["delivered"]) + 12 * 30, 30,
+                             "the camera stopped")
+                after = camera.stats()
+                app.click("Stop", role="push button")
+                app.wait_window("Recording Ended", timeout=30)
+                e2e.wait_for(lambda: self.enabled(app, "Stop"), 30, "the preview did not come back")
+                path = app.path("CamVideos", self.recordings(app)[0])
+                frames = self.frames_of(path)
+                self.assertGreaterEqual(len(frames), 12 * 30)
+                # The encoder's warm-up is no frame of the file: the first is the camera's.
+                self.assertTrue(self.frame_has_bars(frames[0]), "the first frame is not the camera's picture")
+                counts = [self.frame_counter(f) for f in frames]
+                repeated = sum(1 for a, b in zip(counts, counts[1:]) if b == a)
+                skipped = sum(b - a - 1 for a, b in zip(counts, counts[1:]) if b > a + 1)
+                backwards = sum(1 for a, b in zip(counts, counts[1:]) if b < a)
+                self.assertEqual(backwards, 0, counts)
+                # A machine busy with other work may hold up the emulated camera's own
+                # thread: the frame periods it fell behind its 30 a second are its
+                # slower rate, and the recording rightly repeats frames for them.
+                periods = (int(after["newest_us"]) - int(before["newest_us"])) * 30 / 1e6
+                behind = max(0, round(periods) - (int(after["newest"]) - int(before["newest"])))
+                self.assertLessEqual(repeated + skipped, len(frames) // 100 + behind,
+                                     f"{repeated} repeated, {skipped} skipped of {len(frames)}, the camera "
+                                     f"{behind} periods behind: {counts}")
+                self.assertEqual(app.stop(), 0)
+                # What the end notice told is what the log says.
+                if repeated or skipped:
+                    self.assertIn("repeated", app.log())
+
+    def test_three_recordings_each_started_at_once_after_a_stop(self):
+        camera = self.camera("mjpeg:1280x720;fps=30")
+        first = self.configured_program(camera, VidCompressDialog=0)
+        app = self.restart(first, "/record", env=camera.env(), wait_title=r"^(Vyk-Tolvex|Recording Video)")
+        for n in range(1, 4):
+            e2e.wait_for(lambda: len(self.recordings(app)) == n and self.recording_shown(app), 30,
+                         f"recording {n} did not begin")
+            start = camera.number("delivered")
+            e2e.wait_for(lambda: camera.number("delivered") >= start + 30, 15, "the camera stopped")
+            app.click("Stop", role="push button")
+            if n < 3:
+                # At once: while the last recording closes and the preview comes back.
+                app.click("Record", role="push button")
+        app.wait_window("Recording Ended", timeout=30)
+        e2e.wait_for(lambda: self.enabled(app, "Stop") and app.desktop.find_window(e2e.MAIN_TITLE, app.pid),
+                     30, "the preview did not come back")
+        self.wait_previewing(app, camera)
+        self.assertNotIn("in use by another capture window", app.log())
+        files = self.recordings(app)
+        self.assertEqual(len(files), 3, files)
+        for name in files:
+            path = app.path("CamVideos", name)
+            e2e.wait_for(lambda: self.playable(path), 15, f"{name} cannot be played")
+            self.assertGreater(int(self.probe(path)["nb_read_frames"]), 20, name)
+        self.assertEqual(app.stop(), 0)
+
+
 class CaptureSizes:
     SIZES = ["640x480", "800x600", "1280x720", "1920x1080"]
 
@@ -521,7 +643,8 @@ class CaptureSizes:
 
 # One class, so one desktop: the accessibility library binds itself to the first
 # desktop's bus for the rest of the process.
-class CameraTests(DeviceMenu, Preview, Bursts, WindowOnScreen, CameraFaults, CameraOptions, Recording, CaptureSizes, CameraCase):
+class CameraTests(DeviceMenu, Preview, Bursts, WindowOnScreen, CameraFaults, CameraOptions, Recording,
+                  CameraFrameFidelity, CaptureSizes, CameraCase):
     pass
 
 
