@@ -380,6 +380,33 @@ TEST_F(Recording, AFolderThatCannotBeWrittenGivesANoticeAndNoRecordingState)
     EXPECT_EQ(QDir(s.VideoPath).entryList({"*.avi"}).size(), 1);
 }
 
+TEST_F(Recording, ARecordPressedWhileARecordingClosesStartsOnceThePreviewIsBack)
+{
+    frmMain& m = previewing();
+    m.cmdRecord_Click();
+    ASSERT_TRUE(m.recording());
+    recordFrames(m, 3);
+    // Record pressed during the waits of the closing (the button is enabled again by
+    // then): before, it started a recording that held the device while the preview
+    // came back, and the preview's connect failed.
+    bool pressed = false;
+    m.setSleep([&](int) {
+        if (!std::exchange(pressed, true))
+            m.cmdRecord_Click();
+    });
+    m.cmdStop_Click();
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(m.recording()) << "the Record pressed meanwhile did not start";
+    recordFrames(m, 3);
+    m.setSleep([](int) {});
+    m.cmdStop_Click();
+    EXPECT_FALSE(m.recording());
+    EXPECT_TRUE(child<QTimer>(m, "tmrMain")->isActive()) << "the preview did not come back";
+    EXPECT_TRUE(child<StyledButton>(m, "cmdStop")->Enabled());
+    EXPECT_EQ(files("CamVideos").size(), 2);
+    EXPECT_FALSE(notices.contains("No Connection to Video Device")) << notices.join(" | ").toStdString();
+}
+
 TEST_F(Recording, ARecordingThatBreaksOffEndsWithANoticeAndAFile)
 {
     frmMain& m = previewing();

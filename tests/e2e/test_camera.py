@@ -131,6 +131,13 @@ class CameraCase(e2e.TestCase):
         e2e.wait_for(lambda: camera.number("delivered") >= start + frames, 20,
                      "the camera delivers no frames")
 
+    def periods_behind(self, before, after, fps=30):
+        """The frame periods the emulated camera fell behind its rate between two
+        readings of its counters: a machine busy with other work holds up its thread,
+        and it delivers fewer frames (a slower camera for that while)."""
+        periods = (int(after["newest_us"]) - int(before["newest_us"])) * fps / 1e6
+        return max(0, round(periods) - (int(after["newest"]) - int(before["newest"])))
+
     def notice_shown(self, app, text):
         try:
             return app.find(re.escape(text), role="label", timeout=0.2) is not None
@@ -394,6 +401,7 @@ class Recording:
         # for a moment, which is no loss).
         e2e.wait_for(lambda: camera.number("streamons") >= 1 and self.recordings(app), 20,
                      "the recording did not begin")
+        began = camera.stats()
         start = camera.number("delivered")
         e2e.wait_for(lambda: camera.number("delivered") >= start + 30, 10, "the camera stopped")
         lost_before = camera.number("dropped")
@@ -404,6 +412,7 @@ class Recording:
         app.click("Stop", role="push button")
         app.wait_window("Recording Ended", timeout=15)
         e2e.wait_for(lambda: self.enabled(app, "Stop"), 20, "the preview did not come back")
+        behind = self.periods_behind(began, camera.stats())
         files = self.recordings(app)
         self.assertEqual(len(files), 1, files)
         path = app.path("CamVideos", files[0])
@@ -421,10 +430,10 @@ class Recording:
         pts = [int(v) for v in self.desktop.run([
             "ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts",
             "-of", "csv=p=0", path]).split()]
-        # The recorder skips a slot it could not fill in time; on a machine busy with
-        # other tests that may happen now and then, never for more than a few.
+        # A slot without a frame of its own repeats the one before: never for more
+        # than a few, but for the periods the camera itself fell behind.
         missed = sum(b - a - 1 for a, b in zip(pts, pts[1:]) if a >= rate)
-        self.assertLessEqual(missed, max(2, len(pts) // 50), pts)
+        self.assertLessEqual(missed, max(2, len(pts) // 50) + -(-behind * rate // 30), pts)
         self.assertGreaterEqual(frames, duration * rate - rate)
         self.assertTrue(self.playable(path))
         self.assertEqual(lost, 0)
@@ -515,15 +524,16 @@ class CameraFrameFidelity:
                 first = self.configured_program(camera, ScanRefresh=30)
                 app = self.restart(first, "/record", env=camera.env(),
                                    wait_title=r"^(Vyk-Tolvex|Recording Video)")
-                e2e.wait_for(lambda: self.recordings(app) and self.recording_shown(app), 20,
-                             "the recording did not begin")
+                # The camera's counters as the file appears, before its first frame.
+                e2e.wait_for(lambda: self.recordings(app), 20, "the recording did not begin")
                 before = camera.stats()
+                e2e.wait_for(lambda: self.recording_shown(app), 20, "the window does not show the recording")
                 e2e.wait_for(lambda: camera.number("delivered") >= int(before["delivered"]) + 12 * 30, 30,
                              "the camera stopped")
-                after = camera.stats()
                 app.click("Stop", role="push button")
                 app.wait_window("Recording Ended", timeout=30)
                 e2e.wait_for(lambda: self.enabled(app, "Stop"), 30, "the preview did not come back")
+                behind = self.periods_behind(before, camera.stats())
                 path = app.path("CamVideos", self.recordings(app)[0])
                 frames = self.frames_of(path)
                 self.assertGreaterEqual(len(frames), 12 * 30)
@@ -534,11 +544,8 @@ class CameraFrameFidelity:
                 skipped = sum(b - a - 1 for a, b in zip(counts, counts[1:]) if b > a + 1)
                 backwards = sum(1 for a, b in zip(counts, counts[1:]) if b < a)
                 self.assertEqual(backwards, 0, counts)
-                # A machine busy with other work may hold up the emulated camera's own
-                # thread: the frame periods it fell behind its 30 a second are its
-                # slower rate, and the recording rightly repeats frames for them.
-                periods = (int(after["newest_us"]) - int(before["newest_us"])) * 30 / 1e6
-                behind = max(0, round(periods) - (int(after["newest"]) - int(before["newest"])))
+                # The frame periods the camera fell behind its 30 a second (a busy
+                # machine) are a slower camera, for which the recording rightly repeats.
                 self.assertLessEqual(repeated + skipped, len(frames) // 100 + behind,
                                      f"{repeated} repeated, {skipped} skipped of {len(frames)}, the camera "
                                      f"{behind} periods behind: {counts}")

@@ -82,7 +82,8 @@ TEST_P(SequenceStalls, OnlyALongStallRepeatsFramesAndTheFileKeepsItsLength)
             std::this_thread::sleep_until(due);
             delivered = after + 1;
         }
-        const quint64 n = std::max<quint64>(after + 1, delivered + 1 - FrameSlot::kKept);
+        const quint64 oldestKept = delivered >= FrameSlot::kKept ? delivered + 1 - FrameSlot::kKept : 1;
+        const quint64 n = std::max<quint64>(after + 1, oldestKept);
         return DeviceFrame{picture, n, sinceEpoch(began + period * qint64(n - 1)), false};
     };
 
