@@ -162,7 +162,9 @@ TEST_F(Recording, EscInTheTinyViewEndsTheRecordingWithAFile)
     QTest::keyClick(child<StyledButton>(m, "cmdStop"), Qt::Key_Escape);
     EXPECT_TRUE(titles.contains("Please wait while ending recording...."));
     EXPECT_TRUE(titles.contains("Please WAIT while closing recording...."));
-    EXPECT_EQ(notices, QStringList{"Recording Ended"});
+    // A second line tells frames repeated when a busy machine held the recorder up.
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith("Recording Ended")) << notices[0].toStdString();
     EXPECT_FALSE(m.recording());
     const AviInfo info = only("CamVideos");
     ASSERT_TRUE(info.ok) << info.error.toStdString();

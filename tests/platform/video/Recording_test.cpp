@@ -280,7 +280,9 @@ TEST_F(RecordingTest, DisconnectWhileRecordingCompletesTheFile)
     startRecording(h, path, parms(25, 0));
     SequenceStatus status;
     ASSERT_TRUE(QTest::qWaitFor([&] { return cap().capGetStatus(h, status) && status.framesWritten >= 5; }, 5000));
+    // The device is released at once; the file is finished on the recorder's thread.
     EXPECT_TRUE(cap().capDriverDisconnect(h));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cap().capGetStatus(h, status) && !status.running; }, 10000));
     const AviInfo info = probeAvi(path);
     ASSERT_TRUE(info.ok) << info.error.toStdString();
     EXPECT_GT(info.seconds, 0.1);
