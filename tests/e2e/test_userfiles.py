@@ -90,8 +90,6 @@ class UserFiles(e2e.TestCase):
         app.click("p00.bmp", role="list item", window=VIEWER)
         return app, folder, viewer
 
-    @unittest.skip("still fails: under Xvfb a few auto-repeated releases of a held Delete reach the "
-                   "list unmarked as repeats (3 of 20 pictures deleted in 1.5 s); open fault of issue 43 item 2")
     def test_holding_delete_in_the_file_list_deletes_one_picture(self):
         app, folder, viewer = self.viewer_over(20)
         self.desktop.activate(viewer)

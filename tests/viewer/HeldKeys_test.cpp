@@ -114,6 +114,9 @@ TEST(HeldKeys, EachHandlerActsOncePerPress)
              ViewerOverPictures h(-1);
              h.files()->setFocus();
              holdKey(h.files(), Qt::Key_Delete);
+             // The list acts on the real release once it is sure no repeat follows.
+             if (!QTest::qWaitFor([&h] { return h.left() < 20; }, 2000))
+                 return 0;
              return 20 - h.left();
          },
          1},

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace platform {
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
@@ -102,6 +104,13 @@ bool FileListBox::event(QEvent* event) { return claimsReturn(event) || QListWidg
 
 void FileListBox::keyPressEvent(QKeyEvent* event)
 {
+    if (heldRelease_ && heldRelease_->key == event->key() &&
+        (event->isAutoRepeat() || event->timestamp() == heldRelease_->timestamp)) {
+        heldRelease_.reset();  // the release was half of a repeat
+        heldReleaseTimer_.stop();
+    } else {
+        releaseHeldKey();
+    }
     if (isPlainReturn(*event)) {
         event->accept();
         if (currentRow() >= 0 && !event->isAutoRepeat())
@@ -124,12 +133,45 @@ void FileListBox::contextMenuEvent(QContextMenuEvent* event)
     emit MouseDown(&press);
 }
 
+// A held key comes from the X server as pairs of a release and a press with one
+// time stamp. The toolkit marks both as repeats only when the press has already
+// arrived as the release is read, which a busy program does not always see: a
+// release from the display is therefore held back until the next event of the key
+// shows what it was. A press of the same key with the same time stamp (or marked
+// as a repeat) makes it half of a repeat, and nothing happens; otherwise KeyUp
+// comes once kRepeatPairMs have passed, or at once when another key is pressed.
+// A release without a time stamp (made by a program, not the display) is no
+// repeat's and gives KeyUp at once.
+namespace {
+constexpr int kRepeatPairMs = 150;
+}
+
 void FileListBox::keyReleaseEvent(QKeyEvent* event)
 {
     QListWidget::keyReleaseEvent(event);
-    // A held key repeats its press, not its release: KeyUp comes once per press.
-    if (!event->isAutoRepeat())
+    if (event->isAutoRepeat())
+        return;
+    releaseHeldKey();
+    if (event->timestamp() == 0) {
         emit KeyUp(event);
+        return;
+    }
+    heldRelease_ = HeldRelease{event->key(), event->modifiers(), event->text(), event->timestamp()};
+    if (!heldReleaseTimer_.isSingleShot()) {
+        heldReleaseTimer_.setSingleShot(true);
+        connect(&heldReleaseTimer_, &QTimer::timeout, this, &FileListBox::releaseHeldKey);
+    }
+    heldReleaseTimer_.start(kRepeatPairMs);
+}
+
+void FileListBox::releaseHeldKey()
+{
+    heldReleaseTimer_.stop();
+    if (!heldRelease_)
+        return;
+    const HeldRelease held = *std::exchange(heldRelease_, std::nullopt);
+    QKeyEvent release(QEvent::KeyRelease, held.key, held.modifiers, held.text);
+    emit KeyUp(&release);
 }
 
 }  // namespace platform

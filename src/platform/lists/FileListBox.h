@@ -3,6 +3,9 @@
 #include "platform/base/Result.h"
 
 #include <QListWidget>
+#include <QTimer>
+
+#include <optional>
 
 class QFocusEvent;
 class QKeyEvent;
@@ -54,10 +57,21 @@ protected:
 
 private:
     void fill();
+    void releaseHeldKey();
 
     QString path_;
     QString pattern_ = QStringLiteral("*.*");
     bool filling_ = false;
+    // A release from the display held back until it is known not to be half of a
+    // key repeat (see keyReleaseEvent).
+    struct HeldRelease {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        quint64 timestamp = 0;
+    };
+    std::optional<HeldRelease> heldRelease_;
+    QTimer heldReleaseTimer_;
 };
 
 }  // namespace platform

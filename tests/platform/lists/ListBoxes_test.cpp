@@ -107,6 +107,39 @@ TEST(FileListBox, MouseClicksKeysAndTheRightButton)
     ASSERT_EQ(keys.count(), 1);
 }
 
+// A held key as a busy program may read it from the X server: pairs of a release
+// and a press with one time stamp, none of them marked as a repeat. KeyUp comes
+// once, for the real release; a new press of the key after a real release is a
+// new press.
+TEST(FileListBox, AHeldKeyWhoseRepeatsAreUnmarkedGivesOneKeyUp)
+{
+    FileListBox list;
+    QSignalSpy keys(&list, &FileListBox::KeyUp);
+    auto send = [&list](QEvent::Type type, quint64 timestamp) {
+        QKeyEvent event(type, Qt::Key_Delete, Qt::NoModifier);
+        event.setTimestamp(timestamp);
+        QCoreApplication::sendEvent(&list, &event);
+    };
+    send(QEvent::KeyPress, 1000);
+    for (quint64 t = 1500; t < 3000; t += 33) {
+        send(QEvent::KeyRelease, t);
+        send(QEvent::KeyPress, t);
+    }
+    EXPECT_EQ(keys.count(), 0);
+    send(QEvent::KeyRelease, 3100);
+    ASSERT_TRUE(keys.wait(2000)) << "the real release gave no KeyUp";
+    EXPECT_EQ(keys.count(), 1);
+
+    // Released, then pressed again at once: the release acts before the new press.
+    send(QEvent::KeyPress, 4000);
+    send(QEvent::KeyRelease, 4050);
+    send(QEvent::KeyPress, 4090);
+    EXPECT_EQ(keys.count(), 2);
+    send(QEvent::KeyRelease, 4150);
+    ASSERT_TRUE(keys.wait(2000));
+    EXPECT_EQ(keys.count(), 3);
+}
+
 TEST(DirListBox, ShowsTheFolderItsAncestorsAndVisibleSubfolders)
 {
     ListsFixture fx;
