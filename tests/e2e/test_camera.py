@@ -461,16 +461,6 @@ class Recording:
         self.assertEqual(app.stop(), 0)
 
 
-def set_ini(run, **values):
-    """Sets values of the settings file: the line after each "[key]" line."""
-    with open(run.ini, encoding="latin-1", newline="") as f:
-        lines = f.read().split("\r\n")
-    for key, value in values.items():
-        lines[lines.index(f"[{key}]") + 1] = f" {value} "
-    with open(run.ini, "w", encoding="latin-1", newline="") as f:
-        f.write("\r\n".join(lines))
-
-
 class CameraFrameFidelity:
     """Every camera frame once in a recording, a camera picture first, and records
     started right after a stop."""
@@ -482,7 +472,7 @@ class CameraFrameFidelity:
         """A program folder with its settings file written, then changed."""
         first = self.run_program(camera)
         self.assertEqual(first.stop(), 0)
-        set_ini(first, **values)
+        e2e.set_ini(first, **values)
         return first
 
     def recording_shown(self, app):

@@ -17,19 +17,6 @@ import unittest
 import tolvex_e2e as e2e
 
 
-def set_ini(run, values, name="Tolvex.ini"):
-    """Sets "[Key]" values in a settings file of the program (the line after the key):
-    Tolvex.ini, or Tolvex2.ini of the second copy."""
-    path = run.path(name)
-    with open(path, "rb") as f:
-        lines = f.read().decode("utf-8").split("\r\n")
-    for key, value in values.items():
-        at = lines.index(f"[{key}]")
-        lines[at + 1] = value if isinstance(value, str) else f" {value} "
-    with open(path, "wb") as f:
-        f.write("\r\n".join(lines).encode("utf-8"))
-
-
 def digests(folder):
     """sha256 of every regular file in a folder, by name (a writer's hidden temporary
     file left out)."""
@@ -110,7 +97,7 @@ class DataSafety(e2e.TestCase):
         run = self.start()
         self.assertEqual(run.stop(), 0)
         if settings:
-            set_ini(run, settings)
+            e2e.set_ini(run, settings)
         return run
 
     # -- counter names ---------------------------------------------------------
@@ -203,7 +190,7 @@ class DataSafety(e2e.TestCase):
         second = self.restart(run, "/2")
         e2e.wait_for(lambda: os.path.exists(run.path("Tolvex2.ini")), 15, "the second copy wrote no settings")
         self.assertEqual(second.stop(), 0)
-        set_ini(run, {"SaveFileNameOptions": 2}, "Tolvex2.ini")
+        e2e.set_ini(run, {"SaveFileNameOptions": 2}, "Tolvex2.ini")
 
         first = self.started(run, "/start")
         second = self.started(run, "/2", "/start")
@@ -380,7 +367,7 @@ class DataSafety(e2e.TestCase):
     def _record_until_full(self, codec_steps, free_bytes):
         run = self.first_run()
         disk, size_limit = self._small_disk(free_bytes)
-        set_ini(run, {"VideoPath": disk})
+        e2e.set_ini(run, {"VideoPath": disk})
         if size_limit is not None:
             print(f"e2e: no tmpfs can be mounted here; a file-size limit of {size_limit} bytes stands in")
         app = self.started(run, "/start", size_limit=size_limit)

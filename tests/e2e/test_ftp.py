@@ -106,17 +106,6 @@ class Vsftpd:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-def set_ini(app, values):
-    """Sets keys of the program's Tolvex.ini (a key line, then its value line)."""
-    with open(app.ini, "rb") as f:
-        lines = f.read().decode("utf-8").split("\r\n")
-    for key, value in values.items():
-        index = lines.index(key)
-        lines[index + 1] = str(value)
-    with open(app.ini, "wb") as f:
-        f.write("\r\n".join(lines).encode("utf-8"))
-
-
 @unittest.skipUnless(os.path.exists(VSFTPD) and os.geteuid() == 0, "needs vsftpd and root")
 class FtpUpload(e2e.TestCase):
     def server(self, **kw):
@@ -129,7 +118,7 @@ class FtpUpload(e2e.TestCase):
         app = self.program()
         app.launch()
         self.assertEqual(app.stop(), 0)
-        set_ini(app, {
+        e2e.set_ini(app, {
             "[ftpHost]": server.host, "[ftpLogin]": "anonymous", "[ftpPassword]": "tolvex@",
             "[ftpFilename]": "pub/" + name, "[ftpEnabled]": 1, "[ftpProgress]": progress,
             "[AutoRunMode]": 1, "[AutoSaveInterval]": interval,
@@ -192,7 +181,7 @@ class FtpUpload(e2e.TestCase):
         stored = {key: ini[ini.index(key) + 1].strip() for key in ("[ftpHost]", "[ftpLogin]", "[ftpFilename]", "[ftpEnabled]")}
         self.assertEqual(stored, {"[ftpHost]": server.host, "[ftpLogin]": "anonymous",
                                   "[ftpFilename]": "pub/cam.jpg", "[ftpEnabled]": "1"})
-        set_ini(app, {"[AutoRunMode]": 1, "[AutoSaveInterval]": 2})
+        e2e.set_ini(app, {"[AutoRunMode]": 1, "[AutoSaveInterval]": 2})
         app = self.restart(app, "/start")
         e2e.wait_for(lambda: self.arrived_whole(app, server), 30,
                      "no interval save arrived on the server byte for byte")
@@ -206,7 +195,7 @@ class FtpUpload(e2e.TestCase):
         app = self.program()
         app.launch()
         self.assertEqual(app.stop(), 0)
-        set_ini(app, {
+        e2e.set_ini(app, {
             "[ftpHost]": silent.address, "[ftpLogin]": "anonymous", "[ftpPassword]": "tolvex@",
             "[ftpFilename]": "cam.jpg", "[ftpEnabled]": 1, "[AutoRunMode]": 3,
         })

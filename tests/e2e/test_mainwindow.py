@@ -19,17 +19,6 @@ import tolvex_e2e as e2e
 MIN_OUTER = (475, 374)
 
 
-def set_ini(run, **values):
-    """Sets values of the settings file: the line after each "[key]" line."""
-    with open(run.ini, encoding="latin-1", newline="") as f:
-        lines = f.read().split("\r\n")
-    for key, value in values.items():
-        index = lines.index(f"[{key}]")
-        lines[index + 1] = f" {value} " if isinstance(value, int) else str(value)
-    with open(run.ini, "w", encoding="latin-1", newline="") as f:
-        f.write("\r\n".join(lines))
-
-
 def stored_window(run):
     """Left, top, width and height (twips) the program stored in its per-user store."""
     path = os.path.join(run.config, "VykOndrelSoft.ini")
@@ -92,7 +81,7 @@ class MainWindow(e2e.TestCase):
         run = self.start(*args, env=env)
         self.assertEqual(run.stop(), 0)
         if settings:
-            set_ini(run, **settings)
+            e2e.set_ini(run, **settings)
         return run
 
     def outer_size(self, wid):
@@ -265,7 +254,7 @@ class MotionDetection(e2e.TestCase):
         self.assertEqual(run.stop(), 0)
         # Motion save; the frames go through the program's own buffer file, not the
         # clipboard that the runs side by side on one desktop share.
-        set_ini(run, AutoRunMode=2, StreamSource=1, **settings)
+        e2e.set_ini(run, AutoRunMode=2, StreamSource=1, **settings)
         again = self.restart(run, "/start", env={"TOLVEX_SYNTH_FORMAT": "320x240", "TOLVEX_SYNTH_SCENE": scene})
         return again
 

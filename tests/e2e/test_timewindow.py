@@ -22,17 +22,6 @@ SCENE = "steps:at=1,every=1.5,by=000080"
 STAMP = re.compile(r"_(\d\d)\.(\d\d)\.(\d\d)(-\d+)?\.(jpg|bmp|avi)$")
 
 
-def set_ini(run, **values):
-    """Sets values of the settings file: the line after each "[key]" line."""
-    with open(run.ini, encoding="latin-1", newline="") as f:
-        lines = f.read().split("\r\n")
-    for key, value in values.items():
-        index = lines.index(f"[{key}]")
-        lines[index + 1] = f" {value} " if isinstance(value, int) else str(value)
-    with open(run.ini, "w", encoding="latin-1", newline="") as f:
-        f.write("\r\n".join(lines))
-
-
 @unittest.skipUnless(os.path.exists(FAKETIME), "needs libfaketime (Debian package faketime)")
 class TimeWindow(e2e.TestCase):
     MODES = {2: ("CamMotionPics", "TimeMotionSave"), 3: ("CamMotionRecordings", "TimeMotionRecord")}
@@ -68,7 +57,7 @@ class TimeWindow(e2e.TestCase):
         run = self.program()
         run.launch(env=env)
         self.assertEqual(run.stop(), 0)
-        set_ini(run, AutoRunMode=mode, StreamSource=1, NoiseReduction=0, MotionSensing=3,
+        e2e.set_ini(run, AutoRunMode=mode, StreamSource=1, NoiseReduction=0, MotionSensing=3,
                 MotionRecordingDuration=1, StartTime=START, Stoptime=STOP)
         run = self.restart(run, env=env)
         run.key("alt+u")

@@ -30,20 +30,6 @@ def write_bmp(path, colour=(40, 90, 160), size=16):
         f.write(header + info + pixels)
 
 
-def ini_lines(app):
-    with open(app.ini, "rb") as f:
-        return f.read().decode("utf-8").split("\r\n")
-
-
-def set_ini(app, values):
-    """Sets "[Key]" values of the program's Tolvex.ini (the line after the key)."""
-    lines = ini_lines(app)
-    for key, value in values.items():
-        lines[lines.index(key) + 1] = str(value)
-    with open(app.ini, "wb") as f:
-        f.write("\r\n".join(lines).encode("utf-8"))
-
-
 class FtpServer:
     """The tests' pyftpdlib server (tests/fixtures/ftpserver.py) on 127.0.0.1, serving
     a private folder; ended by its own process id."""
@@ -113,7 +99,7 @@ class UserFiles(e2e.TestCase):
         app = self.program()
         app.launch()
         self.assertEqual(app.stop(), 0)
-        set_ini(app, {"[ftpHost]": server.host, "[ftpLogin]": "norename", "[ftpPassword]": "secret",
+        e2e.set_ini(app, {"[ftpHost]": server.host, "[ftpLogin]": "norename", "[ftpPassword]": "secret",
                       "[ftpFilename]": "cam.jpg", "[ftpEnabled]": 1, "[ftpProgress]": 0,
                       "[AutoRunMode]": 1, "[AutoSaveInterval]": 1})
         app = self.restart(app, "/start")

@@ -14,17 +14,6 @@ import tolvex_e2e as e2e
 SYNTH = {"TOLVEX_SYNTH_FORMAT": "320x240"}
 
 
-def set_ini(run, **values):
-    """Sets values of the settings file: the line after each "[key]" line."""
-    with open(run.ini, encoding="latin-1", newline="") as f:
-        lines = f.read().split("\r\n")
-    for key, value in values.items():
-        index = lines.index(f"[{key}]")
-        lines[index + 1] = f" {value} " if isinstance(value, int) else str(value)
-    with open(run.ini, "w", encoding="latin-1", newline="") as f:
-        f.write("\r\n".join(lines))
-
-
 def frame_of(desktop, wid):
     """(x, y, width, height) of the window with the window manager's frame."""
     x, y, width, height = desktop.geometry(wid)
@@ -76,7 +65,7 @@ class Views(Geometry):
         if settings:
             run = self.start(env=SYNTH)
             self.assertEqual(run.stop(), 0)
-            set_ini(run, **settings)
+            e2e.set_ini(run, **settings)
             app = self.restart(run, "/start", env=SYNTH)
         else:
             app = self.start("/start", env=SYNTH)
@@ -129,7 +118,7 @@ class Views(Geometry):
     def test_stay_on_top_opens_framed_on_the_screen_at_the_normal_size(self):
         app, main, normal = self.previewing()
         self.assertEqual(app.stop(), 0)
-        set_ini(app, StayOnTop=1)
+        e2e.set_ini(app, StayOnTop=1)
         again = self.restart(app, "/start", env=SYNTH)
         main = again.main_window()
         on_top = self.steady_frame(main)

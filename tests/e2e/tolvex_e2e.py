@@ -85,6 +85,21 @@ def _end_process(proc, grace=3.0):
             continue
 
 
+def set_ini(run, values=None, name="Tolvex.ini", **keyed):
+    """Sets values of a settings file of the program folder (Tolvex.ini, or Tolvex2.ini
+    of a second copy): the line after each key line. Keys come with their brackets or
+    without ("[AutoRunMode]" or AutoRunMode); whole numbers are written as the
+    program writes them (" 5 "), text as it is."""
+    path = run.path(name)
+    with open(path, "rb") as f:
+        lines = f.read().decode("utf-8").split("\r\n")
+    for key, value in {**(values or {}), **keyed}.items():
+        line = key if key.startswith("[") else f"[{key}]"
+        lines[lines.index(line) + 1] = value if isinstance(value, str) else f" {value} "
+    with open(path, "wb") as f:
+        f.write("\r\n".join(lines).encode("utf-8"))
+
+
 def free_port():
     """A TCP port on 127.0.0.1 that is free now."""
     import socket
