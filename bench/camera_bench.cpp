@@ -13,6 +13,7 @@
 // reference, bare_idle_ms_per_s and ratio_idle give a decode in a tight loop on an
 // otherwise idle moment, before and after the program runs.
 //
+#include "common/EmulatorStats.h"
 #include "Pattern.h"
 #include "platform/jpeg/TurboHandles.h"
 
@@ -39,17 +40,6 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kFps = 30;
 constexpr double kLimitRatio = 1.3;
-
-QMap<QString, QString> readStats(const QString& path)
-{
-    QMap<QString, QString> stats;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
-            if (line.contains('='))
-                stats[line.section('=', 0, 0)] = line.section('=', 1);
-    return stats;
-}
 
 double threadCpuSeconds()
 {
@@ -175,9 +165,9 @@ void BM_FullHdMjpegPreviewCpu(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         // Warmed up: the preview has run for a second.
-        while (readStats(stats).value("delivered").toInt() < kFps && clock.elapsed() < 30000)
+        while (readEmulatorStats(stats).value("delivered").toInt() < kFps && clock.elapsed() < 30000)
             QThread::msleep(50);
-        const auto before = readStats(stats);
+        const auto before = readEmulatorStats(stats);
         const qint64 camera = before.value("camera_thread").toLongLong();
         const double cpuBefore = processCpuSeconds(program.processId());
         const double cameraBefore = processCpuSeconds(program.processId(), camera);
@@ -185,7 +175,7 @@ void BM_FullHdMjpegPreviewCpu(benchmark::State& state)
         PacedBareDecode paced(frames);
         QThread::sleep(unsigned(seconds));
         const double bare = paced.stop();
-        const auto after = readStats(stats);
+        const auto after = readEmulatorStats(stats);
         const double cpuAfter = processCpuSeconds(program.processId());
         const double cameraAfter = processCpuSeconds(program.processId(), camera);
         const double windowAfter = processCpuSeconds(program.processId(), program.processId());

@@ -10,6 +10,7 @@
 //   recording_bench --benchmark_filter=/30/
 // On an X display (DISPLAY set) the program runs there, painting its recording
 // window as a user sees it; otherwise offscreen.
+#include "common/EmulatorStats.h"
 #include "Pattern.h"
 #include "platform/jpeg/TurboHandles.h"
 #include "platform/video/VideoRecording.h"
@@ -39,17 +40,6 @@ using platform::capdriver::VideoCompression;
 constexpr int kFps = 30;
 constexpr double kCpuLimitRatio = 1.0;
 constexpr int kQuality = 75;  // the compression dialog's default
-
-QMap<QString, QString> readStats(const QString& path)
-{
-    QMap<QString, QString> stats;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
-            if (line.contains('='))
-                stats[line.section('=', 0, 0)] = line.section('=', 1);
-    return stats;
-}
 
 // CPU seconds a process, or one thread of it, has used, from /proc.
 double processCpuSeconds(qint64 pid, qint64 thread = 0)
@@ -147,11 +137,11 @@ ProgramRun recordWithProgram(QSize size, int seconds)
     QElapsedTimer clock;
     clock.start();
     const QString videos = program + "/CamVideos";
-    while ((QDir(videos).entryList({"*.avi"}).isEmpty() || readStats(stats).value("delivered").toInt() < kFps)
+    while ((QDir(videos).entryList({"*.avi"}).isEmpty() || readEmulatorStats(stats).value("delivered").toInt() < kFps)
            && clock.elapsed() < 30000)
         QThread::msleep(50);
     QThread::sleep(1);  // the recording is under way
-    const auto before = readStats(stats);
+    const auto before = readEmulatorStats(stats);
     const qint64 camera = before.value("camera_thread").toLongLong();
     const qint64 pid = recorder.processId();
     const double cpuBefore = processCpuSeconds(pid), cameraBefore = processCpuSeconds(pid, camera);
